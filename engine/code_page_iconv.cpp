@@ -1,0 +1,213 @@
+// The native build's stand-in for the platform's code-page conversions: two
+// tables filled once from iconv's CP932, and UTF-8 by hand. Tables keep the
+// per-character cost at a lookup, where an iconv call per character would not.
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "code_page.h"
+
+namespace {
+
+constexpr char16_t kUnmappedUnit = 0x30FB;  // what Windows gives for an unmapped 932 code
+constexpr char16_t kReplacementUnit = 0xFFFD;
+constexpr char kDefaultAnsiChar = '?';
+
+bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsTrailByte(uint8_t c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// Converts one short code-page-932 sequence to one UTF-16 unit, or 0.
+char16_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t length) {
+    char16_t units[4] = {};
+    char* in = const_cast<char*>(bytes);
+    char* out = reinterpret_cast<char*>(units);
+    size_t inLeft = length, outLeft = sizeof units;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        return 0;
+    if (sizeof units - outLeft != 2) return 0;  // no BMP character of its own
+    return units[0];
+}
+
+struct Cp932Tables {
+    char16_t single[256];      // unit of each single byte, 0 for lead bytes and gaps
+    char16_t pair[65536];      // unit of each lead-trail pair, 0 where unmapped
+    uint16_t fromUnit[65536];  // 932 code of each BMP unit: < 0x100 single, 0 unmapped
+
+    Cp932Tables() : single(), pair(), fromUnit() {
+        iconv_t toUnicode = iconv_open("UTF-16LE", "CP932");
+        for (int c = 1; c < 256; ++c) {
+            if (IsLeadByte(c)) continue;
+            char byte = static_cast<char>(c);
+            single[c] = ConvertWithIconv(toUnicode, &byte, 1);
+        }
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsLeadByte(lead)) continue;
+            for (int trail = 0x40; trail <= 0xFC; ++trail) {
+                if (!IsTrailByte(trail)) continue;
+                char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+                pair[lead << 8 | trail] = ConvertWithIconv(toUnicode, bytes, 2);
+            }
+        }
+        iconv_close(toUnicode);
+
+        // The reverse direction takes iconv's own choice among duplicate codes.
+        iconv_t fromUnicode = iconv_open("CP932", "UTF-16LE");
+        for (uint32_t unit = 1; unit < 0x10000; ++unit) {
+            if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+            char16_t source = static_cast<char16_t>(unit);
+            unsigned char bytes[4] = {};
+            char* in = reinterpret_cast<char*>(&source);
+            char* out = reinterpret_cast<char*>(bytes);
+            size_t inLeft = 2, outLeft = sizeof bytes;
+            iconv(fromUnicode, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(fromUnicode, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
+                continue;
+            size_t written = sizeof bytes - outLeft;
+            if (written == 1) fromUnit[unit] = bytes[0];
+            if (written == 2) fromUnit[unit] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+        }
+        iconv_close(fromUnicode);
+    }
+};
+
+const Cp932Tables& Tables() {
+    static const Cp932Tables* tables = new Cp932Tables();  // built on first use, kept for the process
+    return *tables;
+}
+
+// Appends one unit if it fits beside the terminator; false when room ran out.
+template <typename Unit>
+bool Put(Unit* out, size_t room, size_t& written, Unit value) {
+    if (written + 1 >= room) return false;
+    out[written++] = value;
+    return true;
+}
+
+}  // namespace
+
+size_t AnsiToUtf16(const char* text, char16_t* out, size_t room) {
+    if (room == 0) return 0;
+    const Cp932Tables& tables = Tables();
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    size_t written = 0;
+    for (; *p; ++p) {
+        char16_t unit;
+        if (*p < 0x80) {
+            unit = *p;
+        } else if (IsLeadByte(*p) && IsTrailByte(p[1])) {
+            unit = tables.pair[p[0] << 8 | p[1]];
+            ++p;
+        } else {
+            unit = tables.single[*p];
+        }
+        if (!Put(out, room, written, unit ? unit : kUnmappedUnit)) break;
+    }
+    out[written++] = 0;
+    return written;
+}
+
+size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
+    if (room == 0) return 0;
+    const Cp932Tables& tables = Tables();
+    size_t written = 0;
+    for (const char16_t* u = units; *u; ++u) {
+        uint16_t code = tables.fromUnit[*u];
+        if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) ++u;  // one character
+        if (code == 0) {
+            if (!Put(out, room, written, kDefaultAnsiChar)) break;
+        } else if (code < 0x100) {
+            if (!Put(out, room, written, static_cast<char>(code))) break;
+        } else {
+            if (written + 2 >= room) break;
+            out[written++] = static_cast<char>(code >> 8);
+            out[written++] = static_cast<char>(code & 0xFF);
+        }
+    }
+    out[written++] = '\0';
+    return written;
+}
+
+size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
+    if (room == 0) return 0;
+    size_t written = 0;
+    for (const char16_t* u = units; *u; ++u) {
+        uint32_t code = *u;
+        if (code >= 0xD800 && code <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (u[1] - 0xDC00);
+            ++u;
+        } else if (code >= 0xD800 && code <= 0xDFFF) {
+            code = kReplacementUnit;  // a lone surrogate has no UTF-8 form
+        }
+        char bytes[4];
+        size_t length;
+        if (code < 0x80) {
+            bytes[0] = static_cast<char>(code);
+            length = 1;
+        } else if (code < 0x800) {
+            bytes[0] = static_cast<char>(0xC0 | code >> 6);
+            bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
+            length = 2;
+        } else if (code < 0x10000) {
+            bytes[0] = static_cast<char>(0xE0 | code >> 12);
+            bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
+            length = 3;
+        } else {
+            bytes[0] = static_cast<char>(0xF0 | code >> 18);
+            bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
+            length = 4;
+        }
+        if (written + length >= room) break;
+        std::memcpy(out + written, bytes, length);
+        written += length;
+    }
+    out[written++] = '\0';
+    return written;
+}
+
+// Decodes the longest valid sequence at p; an invalid byte is one U+FFFD.
+size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
+    if (room == 0) return 0;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    size_t written = 0;
+    while (*p) {
+        uint32_t code = kReplacementUnit;
+        size_t length = 1;
+        uint8_t c = *p;
+        auto continuation = [&](size_t i) { return (p[i] & 0xC0) == 0x80; };
+        if (c < 0x80) {
+            code = c;
+        } else if (c >= 0xC2 && c <= 0xDF && continuation(1)) {
+            code = (c & 0x1F) << 6 | (p[1] & 0x3F);
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF && continuation(1) && continuation(2)) {
+            uint32_t value = (c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+            if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF)) {
+                code = value;
+                length = 3;
+            }
+        } else if (c >= 0xF0 && c <= 0xF4 && continuation(1) && continuation(2) &&
+                   continuation(3)) {
+            uint32_t value =
+                (c & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
+            if (value >= 0x10000 && value <= 0x10FFFF) {
+                code = value;
+                length = 4;
+            }
+        }
+        if (code >= 0x10000) {
+            if (written + 2 >= room) break;
+            out[written++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            out[written++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else if (!Put(out, room, written, static_cast<char16_t>(code))) {
+            break;
+        }
+        p += length;
+    }
+    out[written++] = 0;
+    return written;
+}

@@ -1,0 +1,161 @@
+#include "decode.h"
+
+#include "charset_detection.h"
+#include "code_page.h"
+#include "number_parsing.h"
+
+namespace {
+
+constexpr int64_t kLayoutSlack = 128;
+constexpr size_t kRegionGap = 32;
+
+size_t AlignToUnit(size_t offset) { return (offset + 1) & ~static_cast<size_t>(1); }
+
+bool IsEucByte(uint8_t c) { return c >= 0xA1 && c <= 0xFE; }
+
+// The bytes of one "%u" escape, HH then LL as written, appended low byte first.
+// A field cut by the end of the text reads as what is there; `p` is the "%".
+const char* DecodeUnitEscape(const char* p, uint8_t*& out) {
+    uint8_t high = HexFieldByte(p + 2);
+    bool highWhole = p[2] != '\0' && p[3] != '\0';
+    uint8_t low = highWhole ? HexFieldByte(p + 4) : 0;
+    *out++ = low;
+    *out++ = high;
+    for (int i = 2; i < 6; ++i)
+        if (p[i] == '\0') return p + i;
+    return p + 6;
+}
+
+}  // namespace
+
+bool PlanDecode(int64_t textLength, DecodeLayout* layout) {
+    if (textLength < 0) return false;
+    int64_t unit = textLength + kLayoutSlack;
+    if (unit > INT32_MAX || 4 * unit > UINT32_MAX) return false;
+    *layout = DecodeLayout{static_cast<size_t>(4 * unit), static_cast<size_t>(unit),
+                           static_cast<size_t>(unit)};
+    return true;
+}
+
+CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected) {
+    if (autoDetect) {
+        int detection = DetectCharset(encoded);
+        if (detection > 0) return CandidateChoice{static_cast<CandidateMask>(detection), true};
+    }
+    return CandidateChoice{CandidateOf(selected), false};
+}
+
+const char* ReadingLabel(CharsetIndex charset) {
+    static const char* const kLabels[kCharsetCount] = {"SJIS: ", "EUC: ", "UTF8: ", "UTF16: "};
+    return kLabels[charset];
+}
+
+size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
+    uint8_t* start = out;
+    const char* p = text;
+    while (*p) {
+        if (*p == '%' && p[1] == 'u') {
+            p = DecodeUnitEscape(p, out);
+            continue;  // already a whole unit: no zero byte behind it
+        }
+        if (*p == '%') {
+            *out++ = HexFieldByte(p + 1);
+            if (p[1] == '\0')
+                p += 1;
+            else if (p[2] == '\0')
+                p += 2;
+            else
+                p += 3;
+        } else {
+            *out++ = *p == '+' ? ' ' : static_cast<uint8_t>(*p);
+            ++p;
+        }
+        if (utf16Mode) *out++ = 0;
+    }
+    out[0] = 0;
+    out[1] = 0;
+    return static_cast<size_t>(out - start);
+}
+
+size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
+    size_t written = 0;
+    auto put = [&](uint8_t byte) { out[written++] = static_cast<char>(byte); };
+    for (const uint8_t* p = euc; *p;) {
+        uint8_t b = p[0];
+        if (b == 0x8E) {  // single shift 2: the next byte is the half-width katakana
+            if (written + 2 > room || p[1] == 0) break;
+            put(p[1]);
+            p += 2;
+        } else if (IsEucByte(b) && IsEucByte(p[1])) {
+            if (written + 3 > room) break;
+            uint8_t row = b & 0x7F, cell = p[1] & 0x7F;
+            uint8_t lead = static_cast<uint8_t>(((row - 0x21) >> 1) + 0x81);
+            if (lead > 0x9F) lead += 0x40;
+            uint8_t trail = static_cast<uint8_t>(cell + ((b & 1) ? 0x1F : 0x7D));
+            if (trail >= 0x7F) ++trail;
+            put(lead);
+            put(trail);
+            p += 2;
+        } else {
+            if (written + 2 > room) break;
+            put(b);
+            p += 1;
+        }
+    }
+    out[written] = '\0';
+    return written;
+}
+
+namespace {
+
+// Makes one candidate's reading from the decoded bytes and returns it, a
+// zero-terminated text inside the work area.
+const char* MakeReading(char* work, const DecodeLayout& layout, size_t decodedBytes,
+                        CharsetIndex charset) {
+    const size_t readingOffset = decodedBytes + kRegionGap;
+    const size_t end = layout.size - kRegionGap;  // 4N - 32
+    switch (charset) {
+        case kCharsetSjis:
+            return work;
+        case kCharsetEuc:
+            EucToSjis(reinterpret_cast<const uint8_t*>(work), work + readingOffset,
+                      end - readingOffset);
+            return work + readingOffset;
+        case kCharsetUtf8: {
+            size_t unitsOffset = AlignToUnit(readingOffset);
+            char16_t* units = reinterpret_cast<char16_t*>(work + unitsOffset);
+            size_t unitCount = Utf8ToUtf16(work, units, (end - kRegionGap - unitsOffset) / 2);
+            size_t ansiOffset = unitsOffset + 2 * unitCount + kRegionGap;
+            Utf16ToAnsi(units, work + ansiOffset, end - ansiOffset);
+            return work + ansiOffset;
+        }
+        case kCharsetUtf16:
+            Utf16ToAnsi(reinterpret_cast<const char16_t*>(work), work + readingOffset,
+                        end - kRegionGap - readingOffset);
+            return work + readingOffset;
+    }
+    return work;
+}
+
+}  // namespace
+
+void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,
+                      ReadingDisplay& display) {
+    const bool utf16Mode = candidates == kCandidateUtf16;
+    size_t decodedBytes =
+        PercentDecode(work + layout.textOffset, reinterpret_cast<uint8_t*>(work), utf16Mode);
+
+    const bool several = (candidates & (candidates - 1)) != 0;
+    for (int i = 0; i < kCharsetCount; ++i) {
+        CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (!(candidates & CandidateOf(charset))) continue;
+        const char* reading = MakeReading(work, layout, decodedBytes, charset);
+        if (!several) {
+            display.Replace(reading);
+            continue;
+        }
+        display.Append(ReadingLabel(charset));
+        display.Append(reading);
+        display.Append("\r\n");
+    }
+}

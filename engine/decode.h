@@ -1,0 +1,66 @@
+// The conversion of a Decode run: percent-encoded text to its readings in one
+// or more encodings, each converted to the system code page.
+//
+// The encoded text is decoded once into bytes; every candidate encoding then
+// makes its reading from those same bytes, one after another in one region of
+// the work area, and hands it to a display before the next one overwrites it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "charset.h"
+
+// Where a run keeps its pieces inside the work area of 4 * (L + 128) bytes:
+// the encoded text at offset textOffset, the decoded bytes from offset 0.
+struct DecodeLayout {
+    size_t size;
+    size_t textOffset;
+    size_t textRoom;  // the encoded text and its zero
+};
+
+// Plans the area for an encoded text of `textLength` bytes. False when
+// L + 128 or 4 * (L + 128) does not fit a signed or an unsigned 32-bit number.
+bool PlanDecode(int64_t textLength, DecodeLayout* layout);
+
+// The encodings whose readings a run shows, and whether a detection chose them
+// (and so highlights their radio buttons) or the selected radio button did.
+struct CandidateChoice {
+    CandidateMask candidates;
+    bool detected;
+};
+
+// With `autoDetect`, DetectCharset decides when it decides at all (a result
+// above zero); otherwise, or when it does not, the selected encoding alone.
+CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected);
+
+// Where the readings of a run go. A single reading replaces the whole text;
+// among several, each is appended as its label, the reading and "\r\n". All
+// texts handed over are zero-terminated.
+class ReadingDisplay {
+public:
+    virtual void Replace(const char* text) = 0;
+    virtual void Append(const char* text) = 0;
+
+protected:
+    ~ReadingDisplay() = default;
+};
+
+// "SJIS: ", "EUC: ", "UTF8: " or "UTF16: ".
+const char* ReadingLabel(CharsetIndex charset);
+
+// Decodes the encoded text at layout.textOffset of `work` and shows the reading
+// of every candidate, in the order SJIS, EUC, UTF8, UTF16.
+void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,
+                      ReadingDisplay& display);
+
+// Percent-decodes a zero-terminated text into `out` and returns the number of
+// bytes D; two zero bytes follow them. In UTF-16 mode every plain character
+// and every "%XX" escape becomes a little-endian 16-bit unit. `out` may be the
+// text's own area if it lies at least 2 bytes per character before it.
+size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode);
+
+// Converts EUC-JP bytes, up to their first zero, to Shift_JIS by the JIS row
+// and cell arithmetic, writing while fewer than `room` - 1 bytes are written;
+// then a zero. Returns the bytes written before the zero.
+size_t EucToSjis(const uint8_t* euc, char* out, size_t room);

@@ -1,0 +1,148 @@
+#include "encode.h"
+
+#include "code_page.h"
+
+namespace {
+
+size_t AlignToUnit(size_t offset) { return (offset + 1) & ~static_cast<size_t>(1); }
+
+bool IsEucConvertibleLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
+bool IsSjisTrail(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+bool IsHalfWidthKatakana(uint8_t c) { return c >= 0xA1 && c <= 0xDF; }
+
+// Drops the line breaks at the end of the text; returns the bytes that remain.
+size_t TrimTrailingLineBreaks(char* text, size_t length) {
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) --length;
+    text[length] = '\0';
+    return length;
+}
+
+// Escapes every byte of a zero-terminated source through EncodeByte.
+char* EncodeBytewise(const uint8_t* source, uint8_t flags, const EscapeFormat& format, char* out) {
+    for (; *source; ++source) out += EncodeByte(*source, flags, format, out);
+    return out;
+}
+
+char* EncodeEuc(const uint8_t* text, uint8_t flags, const EscapeFormat& format, char* out) {
+    for (size_t i = 0; text[i];) {
+        uint8_t c = text[i];
+        uint8_t t = text[i + 1];  // the terminator when c is the last byte
+        if (IsEucConvertibleLead(c) && IsSjisTrail(t)) {
+            uint8_t first, second;
+            SjisPairToEuc(c, t, &first, &second);
+            out += WriteByteEscape(first, format, out);
+            out += WriteByteEscape(second, format, out);
+            i += 2;
+        } else if (IsHalfWidthKatakana(c)) {
+            out += WriteByteEscape(0x8E, format, out);
+            out += WriteByteEscape(c, format, out);
+            i += 1;
+        } else {
+            out += EncodeByte(c, flags, format, out);
+            i += 1;
+        }
+    }
+    return out;
+}
+
+// Units below 0x100 are written exactly as single bytes are.
+char* EncodeUnits(const char16_t* units, uint8_t flags, const EscapeFormat& byteFormat,
+                  const UnitEscapeFormat& unitFormat, char* out) {
+    for (; *units; ++units) {
+        if (*units >> 8)
+            out += WriteUnitEscape(*units, unitFormat, out);
+        else
+            out += EncodeByte(static_cast<uint8_t>(*units), flags, byteFormat, out);
+    }
+    return out;
+}
+
+}  // namespace
+
+void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
+    int row = lead <= 0x9F ? 2 * lead - 0x61 : 2 * lead - 0xE1;
+    if (trail >= 0x9F) ++row;
+    *first = static_cast<uint8_t>(row);
+    if (trail <= 0x7E)
+        *second = static_cast<uint8_t>(trail + 0x61);
+    else if (trail <= 0x9E)
+        *second = static_cast<uint8_t>(trail + 0x60);
+    else
+        *second = static_cast<uint8_t>(trail + 0x02);
+}
+
+// Worst cases per byte of text: an escape of 3 characters (SJIS); 6 for a
+// half-width katakana in EUC-JP or a unit in UTF-16; 9 for a half-width
+// katakana in UTF-8, whose one byte becomes three escaped UTF-8 bytes. The
+// escapes overwrite the text and the UTF-16 form once they are consumed.
+bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) {
+    if (textLength < 0 || textLength > kMaxEncodeTextLength) return false;
+    uint64_t length = static_cast<uint64_t>(textLength);
+    uint64_t textRoom = length + 1;
+    uint64_t escapesOffset = 0, utf16Offset = 0, utf8Offset = 0, size = 0;
+    switch (charset) {
+        case kCharsetSjis:
+            escapesOffset = textRoom;
+            size = escapesOffset + 3 * length + 1;
+            break;
+        case kCharsetEuc:
+            escapesOffset = textRoom;
+            size = escapesOffset + 6 * length + 1;
+            break;
+        case kCharsetUtf16: {
+            uint64_t escapesRoom = 6 * length + 1;
+            utf16Offset = AlignToUnit(escapesRoom > textRoom ? escapesRoom : textRoom);
+            size = utf16Offset + 2 * textRoom;
+            break;
+        }
+        case kCharsetUtf8: {
+            uint64_t escapesRoom = 9 * length + 1;
+            utf16Offset = AlignToUnit(textRoom);
+            uint64_t utf16End = utf16Offset + 2 * textRoom;
+            utf8Offset = escapesRoom > utf16End ? escapesRoom : utf16End;
+            size = utf8Offset + 3 * textRoom;
+            break;
+        }
+    }
+    if (size > SIZE_MAX) return false;
+    *layout = EncodeLayout{static_cast<size_t>(size), static_cast<size_t>(textRoom),
+                           static_cast<size_t>(escapesOffset), static_cast<size_t>(utf16Offset),
+                           static_cast<size_t>(utf8Offset)};
+    return true;
+}
+
+EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t textBytes,
+                             CharsetIndex charset, EscapeOptions options) {
+    if (TrimTrailingLineBreaks(work, textBytes) == 0) return EncodedText{nullptr, 0};
+
+    const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
+    const EscapeFormat format = MakeEscapeFormat(options.hexLetter);
+    char* result = work + layout.escapesOffset;
+    char* end = result;
+    switch (charset) {
+        case kCharsetSjis:
+            end = EncodeBytewise(text, options.flags, format, result);
+            break;
+        case kCharsetEuc:
+            end = EncodeEuc(text, options.flags, format, result);
+            break;
+        case kCharsetUtf8: {
+            char16_t* units = reinterpret_cast<char16_t*>(work + layout.utf16Offset);
+            char* utf8 = work + layout.utf8Offset;
+            AnsiToUtf16(work, units, layout.textRoom);
+            Utf16ToUtf8(units, utf8, layout.size - layout.utf8Offset);
+            end = EncodeBytewise(reinterpret_cast<const uint8_t*>(utf8), options.flags, format,
+                                 result);
+            break;
+        }
+        case kCharsetUtf16: {
+            const UnitEscapeFormat unitFormat = MakeUnitEscapeFormat(options.hexLetter);
+            char16_t* units = reinterpret_cast<char16_t*>(work + layout.utf16Offset);
+            AnsiToUtf16(work, units, layout.textRoom);
+            end = EncodeUnits(units, options.flags, format, unitFormat, result);
+            break;
+        }
+    }
+    *end = '\0';
+    return EncodedText{result, static_cast<size_t>(end - result)};
+}

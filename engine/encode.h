@@ -1,0 +1,47 @@
+// The conversion of an Encode run: plain text in the system code page to its
+// percent-encoded form in one of the four encodings.
+//
+// A run plans its work area from the text's length, reads the text into the
+// area's start, and encodes there; every path encodes the whole text, however
+// long, because the area is sized for the path's worst case.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_escaping.h"
+#include "charset.h"
+
+// The longest text a run takes: longer ones end the run without a message.
+constexpr int64_t kMaxEncodeTextLength = 0x7FFFFF7F;
+
+// Where a run keeps its pieces inside the work area, as byte offsets.
+struct EncodeLayout {
+    size_t size;           // of the whole zero-filled area
+    size_t textRoom;       // the text and its zero, read in at offset 0
+    size_t escapesOffset;  // where the result is written
+    size_t utf16Offset;    // the UTF-16 form (UTF8 and UTF16 paths)
+    size_t utf8Offset;     // the UTF-8 form (UTF8 path)
+};
+
+// Plans the area for a text of `textLength` bytes. False when the length is
+// negative or beyond kMaxEncodeTextLength, or the area cannot be addressed.
+bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout);
+
+// The result of a run: a zero-terminated text inside the work area, or null
+// when there was nothing to encode (the text was empty or only line breaks).
+struct EncodedText {
+    const char* text;
+    size_t length;
+};
+
+// Encodes the `textBytes` bytes at the start of `work` (a zero-filled area
+// planned by PlanEncode for at least that length). Line breaks at the end of
+// the text are dropped first; leading and inner ones are escaped.
+EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t textBytes,
+                             CharsetIndex charset, EscapeOptions options);
+
+// The EUC-JP code of a Shift_JIS double-byte code (a lead byte 0x81-0x9F or
+// 0xE0-0xEF and a trail byte 0x40-0x7E or 0x80-0xFC), by the JIS row and cell
+// arithmetic, assigned or not.
+void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second);

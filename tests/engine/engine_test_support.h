@@ -1,0 +1,66 @@
+// Runs the engine's two conversions on std::string texts, each in a work area
+// of its own, as the commands do.
+#pragma once
+
+#include <cstring>
+#include <string>
+
+#include "decode.h"
+#include "encode.h"
+#include "work_buffer.h"
+
+inline std::string EncodeText(const std::string& text, CharsetIndex charset,
+                              EscapeOptions options) {
+    EncodeLayout layout;
+    if (!PlanEncode(static_cast<int64_t>(text.size()), charset, &layout)) return "<too long>";
+    WorkBuffer work(layout.size);
+    if (!work.data()) return "<no work area>";
+    std::memcpy(work.data(), text.data(), text.size());
+    EncodedText encoded = EncodeInWorkArea(work.data(), layout, text.size(), charset, options);
+    return encoded.text ? std::string(encoded.text, encoded.length) : std::string();
+}
+
+// Collects what a Decode run shows, as the box would hold it.
+class StringDisplay : public ReadingDisplay {
+public:
+    void Replace(const char* text) override { shown = text; }
+    void Append(const char* text) override { shown += text; }
+    std::string shown;
+};
+
+struct DecodeOutcome {
+    std::string shown;
+    CandidateChoice choice;
+};
+
+inline DecodeOutcome DecodeText(const std::string& encoded, bool autoDetect,
+                                CharsetIndex selected) {
+    DecodeOutcome outcome{"", {0, false}};
+    DecodeLayout layout;
+    if (!PlanDecode(static_cast<int64_t>(encoded.size()), &layout)) return outcome;
+    WorkBuffer work(layout.size);
+    if (!work.data()) return outcome;
+    std::memcpy(work.data() + layout.textOffset, encoded.data(), encoded.size());
+    outcome.choice =
+        ChooseCandidates(work.data() + layout.textOffset, autoDetect, selected);
+    StringDisplay display;
+    DecodeInWorkArea(work.data(), layout, outcome.choice.candidates, display);
+    outcome.shown = display.shown;
+    return outcome;
+}
+
+// Shows control and non-ASCII bytes as \xNN so that a failing case is legible.
+inline std::string Visible(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            static const char kDigits[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 15];
+        }
+    }
+    return out;
+}
