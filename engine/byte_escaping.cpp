@@ -13,9 +13,12 @@ enum ByteClass : uint8_t { kEscaped, kLiteral, kSlashColon, kQueryMark, kSpace }
 struct ByteClassTable {
     uint8_t classes[256];
     constexpr ByteClassTable() : classes() {
-        for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLiteral;
-        for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLiteral;
-        for (int c = '0'; c <= '9'; ++c) classes[c] = kLiteral;
+        for (int c = 'a'; c <= 'z'; ++c)
+            classes[c] = kLiteral;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            classes[c] = kLiteral;
+        for (int c = '0'; c <= '9'; ++c)
+            classes[c] = kLiteral;
         classes['.'] = classes['-'] = classes['_'] = kLiteral;
         classes['/'] = classes[':'] = kSlashColon;
         classes['?'] = classes['&'] = classes['='] = classes[','] = kQueryMark;
@@ -30,10 +33,14 @@ constexpr ByteClassTable kByteClasses;
 EscapeOptions EscapeOptionsFromToggles(bool spaceChecked, bool ex1Checked, bool ex2Checked,
                                        bool upperChecked) {
     EscapeOptions options{0, 'X'};
-    if (!spaceChecked) options.flags = kEscapeSpaceAsPlus;
-    if (ex1Checked) options.flags |= kEscapeKeepSlashColon;
-    if (ex2Checked) options.flags |= kEscapeKeepQueryMarks;
-    if (!upperChecked) options.hexLetter = 'X' + 0x20;
+    if (!spaceChecked)
+        options.flags = kEscapeSpaceAsPlus;
+    if (ex1Checked)
+        options.flags |= kEscapeKeepSlashColon;
+    if (ex2Checked)
+        options.flags |= kEscapeKeepQueryMarks;
+    if (!upperChecked)
+        options.hexLetter = 'X' + 0x20;
     return options;
 }
 

@@ -22,9 +22,11 @@ constexpr CandidateMask kCandidateEuc = 2;
 constexpr CandidateMask kCandidateUtf8 = 4;
 constexpr CandidateMask kCandidateUtf16 = 8;
 
-constexpr CandidateMask CandidateOf(CharsetIndex charset) { return 1u << charset; }
+constexpr CandidateMask CandidateOf(CharsetIndex charset) {
+    return 1u << charset;
+}
 
 // Bits of the escape flags that steer EncodeByte.
-constexpr uint8_t kEscapeSpaceAsPlus = 1;  // a space becomes "+"
+constexpr uint8_t kEscapeSpaceAsPlus = 1;     // a space becomes "+"
 constexpr uint8_t kEscapeKeepSlashColon = 2;  // "/" and ":" stay literal
 constexpr uint8_t kEscapeKeepQueryMarks = 4;  // "?", "&", "=" and "," stay literal

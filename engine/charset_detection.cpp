@@ -16,16 +16,18 @@ bool IsAcceptedSjisCode(unsigned code) {
            (code >= 0xED40 && code <= 0xEEFF);
 }
 
-bool IsSjisTrail(unsigned c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+bool IsSjisTrail(unsigned c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
 
 // The state of the three machines that run side by side over the escapes.
 struct Scan {
     CandidateMask mask = kCandidateSjis | kCandidateEuc | kCandidateUtf8;
     Seen seen = Seen::kNothing;
-    int utf8Pending = 0;  // continuation bytes still expected
-    int eucPending = 0;   // bytes of a multi-byte EUC-JP character still expected
+    int utf8Pending = 0;    // continuation bytes still expected
+    int eucPending = 0;     // bytes of a multi-byte EUC-JP character still expected
     bool sjisSkip = false;  // the next escape was already a Shift_JIS second byte
-    int32_t a5Pairs = 0;  // 0xA5 escapes followed by another escape; -9999 once ruled out
+    int32_t a5Pairs = 0;    // 0xA5 escapes followed by another escape; -9999 once ruled out
 
     void Remove(CandidateMask encoding) { mask &= ~encoding; }
     bool Has(CandidateMask encoding) const { return (mask & encoding) != 0; }
@@ -39,7 +41,8 @@ void TestUtf8(Scan& scan, unsigned c) {
             scan.Remove(kCandidateUtf8);
         return;
     }
-    if (c <= 0x7F) return;
+    if (c <= 0x7F)
+        return;
     if (c <= 0xBF || c >= 0xFE)
         scan.Remove(kCandidateUtf8);
     else if (c <= 0xDF)
@@ -63,7 +66,8 @@ void TestEuc(Scan& scan, unsigned c, const char* after) {
             scan.Remove(kCandidateEuc);
         return;
     }
-    if (c <= 0x7F) return;
+    if (c <= 0x7F)
+        return;
     if (c >= 0xA1 && c <= 0xFE) {
         scan.eucPending = 1;
     } else if (c == 0x8E) {
@@ -84,7 +88,8 @@ void TestSjis(Scan& scan, unsigned c, const char* after) {
         scan.sjisSkip = false;
         return;
     }
-    if (c <= 0x7F) return;
+    if (c <= 0x7F)
+        return;
     if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF)) {
         unsigned trail;
         if (after[0] == '%') {
@@ -95,8 +100,10 @@ void TestSjis(Scan& scan, unsigned c, const char* after) {
         }
         if (IsSjisTrail(trail)) {
             unsigned code = c << 8 | trail;
-            if (!IsAcceptedSjisCode(code)) scan.Remove(kCandidateSjis);
-            if (code < 0xE000) scan.a5Pairs = -9999;
+            if (!IsAcceptedSjisCode(code))
+                scan.Remove(kCandidateSjis);
+            if (code < 0xE000)
+                scan.a5Pairs = -9999;
         } else {
             scan.Remove(kCandidateSjis);
         }
@@ -117,13 +124,15 @@ int DetectCharset(const char* text) {
     for (const char* p = text; *p;) {
         if (*p != '%') {
             scan.sjisSkip = false;
-            if (scan.utf8Pending > 0) scan.Remove(kCandidateUtf8);
+            if (scan.utf8Pending > 0)
+                scan.Remove(kCandidateUtf8);
             scan.utf8Pending = 0;
             scan.eucPending = 0;  // an unfinished EUC-JP character is only abandoned
             ++p;
             continue;
         }
-        if (p[1] == '\0' || p[2] == '\0') break;
+        if (p[1] == '\0' || p[2] == '\0')
+            break;
         if (p[1] == 'u') {
             scan.seen = Seen::kNonAscii;
             scan.mask = kCandidateUtf16;
@@ -135,15 +144,22 @@ int DetectCharset(const char* text) {
         else if (scan.seen == Seen::kNothing)
             scan.seen = Seen::kAsciiOnly;
         const char* after = p + 3;
-        if (scan.Has(kCandidateUtf8)) TestUtf8(scan, c);
-        if (scan.Has(kCandidateEuc)) TestEuc(scan, c, after);
-        if (scan.Has(kCandidateSjis)) TestSjis(scan, c, after);
+        if (scan.Has(kCandidateUtf8))
+            TestUtf8(scan, c);
+        if (scan.Has(kCandidateEuc))
+            TestEuc(scan, c, after);
+        if (scan.Has(kCandidateSjis))
+            TestSjis(scan, c, after);
         p = after;
     }
 
-    if (scan.utf8Pending > 0) scan.Remove(kCandidateUtf8);
-    if (scan.Has(kCandidateSjis | kCandidateEuc) && scan.a5Pairs > 0) scan.Remove(kCandidateSjis);
-    if (scan.seen == Seen::kNothing) return 1;
-    if (scan.seen == Seen::kAsciiOnly) return -1;
+    if (scan.utf8Pending > 0)
+        scan.Remove(kCandidateUtf8);
+    if (scan.Has(kCandidateSjis | kCandidateEuc) && scan.a5Pairs > 0)
+        scan.Remove(kCandidateSjis);
+    if (scan.seen == Seen::kNothing)
+        return 1;
+    if (scan.seen == Seen::kAsciiOnly)
+        return -1;
     return static_cast<int>(scan.mask);
 }

@@ -14,8 +14,12 @@ constexpr char16_t kUnmappedUnit = 0x30FB;  // what Windows gives for an unmappe
 constexpr char16_t kReplacementUnit = 0xFFFD;
 constexpr char kDefaultAnsiChar = '?';
 
-bool IsLeadByte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsTrailByte(uint8_t c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+bool IsLeadByte(uint8_t c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+bool IsTrailByte(uint8_t c) {
+    return c >= 0x40 && c <= 0xFC && c != 0x7F;
+}
 
 // Converts one short code-page-932 sequence to one UTF-16 unit, or 0.
 char16_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t length) {
@@ -26,7 +30,8 @@ char16_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t length) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
         return 0;
-    if (sizeof units - outLeft != 2) return 0;  // no BMP character of its own
+    if (sizeof units - outLeft != 2)
+        return 0;  // no BMP character of its own
     return units[0];
 }
 
@@ -38,14 +43,17 @@ struct Cp932Tables {
     Cp932Tables() : single(), pair(), fromUnit() {
         iconv_t toUnicode = iconv_open("UTF-16LE", "CP932");
         for (int c = 1; c < 256; ++c) {
-            if (IsLeadByte(c)) continue;
+            if (IsLeadByte(c))
+                continue;
             char byte = static_cast<char>(c);
             single[c] = ConvertWithIconv(toUnicode, &byte, 1);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(lead)) continue;
+            if (!IsLeadByte(lead))
+                continue;
             for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!IsTrailByte(trail)) continue;
+                if (!IsTrailByte(trail))
+                    continue;
                 char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
                 pair[lead << 8 | trail] = ConvertWithIconv(toUnicode, bytes, 2);
             }
@@ -55,7 +63,8 @@ struct Cp932Tables {
         // The reverse direction takes iconv's own choice among duplicate codes.
         iconv_t fromUnicode = iconv_open("CP932", "UTF-16LE");
         for (uint32_t unit = 1; unit < 0x10000; ++unit) {
-            if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+            if (unit >= 0xD800 && unit <= 0xDFFF)
+                continue;
             char16_t source = static_cast<char16_t>(unit);
             unsigned char bytes[4] = {};
             char* in = reinterpret_cast<char*>(&source);
@@ -65,22 +74,26 @@ struct Cp932Tables {
             if (iconv(fromUnicode, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
                 continue;
             size_t written = sizeof bytes - outLeft;
-            if (written == 1) fromUnit[unit] = bytes[0];
-            if (written == 2) fromUnit[unit] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+            if (written == 1)
+                fromUnit[unit] = bytes[0];
+            if (written == 2)
+                fromUnit[unit] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
         }
         iconv_close(fromUnicode);
     }
 };
 
 const Cp932Tables& Tables() {
-    static const Cp932Tables* tables = new Cp932Tables();  // built on first use, kept for the process
+    static const Cp932Tables* tables =
+        new Cp932Tables();  // built on first use, kept for the process
     return *tables;
 }
 
 // Appends one unit if it fits beside the terminator; false when room ran out.
 template <typename Unit>
 bool Put(Unit* out, size_t room, size_t& written, Unit value) {
-    if (written + 1 >= room) return false;
+    if (written + 1 >= room)
+        return false;
     out[written++] = value;
     return true;
 }
@@ -88,7 +101,8 @@ bool Put(Unit* out, size_t room, size_t& written, Unit value) {
 }  // namespace
 
 size_t AnsiToUtf16(const char* text, char16_t* out, size_t room) {
-    if (room == 0) return 0;
+    if (room == 0)
+        return 0;
     const Cp932Tables& tables = Tables();
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t written = 0;
@@ -102,25 +116,31 @@ size_t AnsiToUtf16(const char* text, char16_t* out, size_t room) {
         } else {
             unit = tables.single[*p];
         }
-        if (!Put(out, room, written, unit ? unit : kUnmappedUnit)) break;
+        if (!Put(out, room, written, unit ? unit : kUnmappedUnit))
+            break;
     }
     out[written++] = 0;
     return written;
 }
 
 size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
-    if (room == 0) return 0;
+    if (room == 0)
+        return 0;
     const Cp932Tables& tables = Tables();
     size_t written = 0;
     for (const char16_t* u = units; *u; ++u) {
         uint16_t code = tables.fromUnit[*u];
-        if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) ++u;  // one character
+        if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
+            ++u;  // one character
         if (code == 0) {
-            if (!Put(out, room, written, kDefaultAnsiChar)) break;
+            if (!Put(out, room, written, kDefaultAnsiChar))
+                break;
         } else if (code < 0x100) {
-            if (!Put(out, room, written, static_cast<char>(code))) break;
+            if (!Put(out, room, written, static_cast<char>(code)))
+                break;
         } else {
-            if (written + 2 >= room) break;
+            if (written + 2 >= room)
+                break;
             out[written++] = static_cast<char>(code >> 8);
             out[written++] = static_cast<char>(code & 0xFF);
         }
@@ -130,7 +150,8 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
 }
 
 size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
-    if (room == 0) return 0;
+    if (room == 0)
+        return 0;
     size_t written = 0;
     for (const char16_t* u = units; *u; ++u) {
         uint32_t code = *u;
@@ -161,7 +182,8 @@ size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
             bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
             length = 4;
         }
-        if (written + length >= room) break;
+        if (written + length >= room)
+            break;
         std::memcpy(out + written, bytes, length);
         written += length;
     }
@@ -171,7 +193,8 @@ size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
 
 // Decodes the longest valid sequence at p; an invalid byte is one U+FFFD.
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
-    if (room == 0) return 0;
+    if (room == 0)
+        return 0;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t written = 0;
     while (*p) {
@@ -200,7 +223,8 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
             }
         }
         if (code >= 0x10000) {
-            if (written + 2 >= room) break;
+            if (written + 2 >= room)
+                break;
             out[written++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
             out[written++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
         } else if (!Put(out, room, written, static_cast<char16_t>(code))) {

@@ -9,9 +9,13 @@ namespace {
 constexpr int64_t kLayoutSlack = 128;
 constexpr size_t kRegionGap = 32;
 
-size_t AlignToUnit(size_t offset) { return (offset + 1) & ~static_cast<size_t>(1); }
+size_t AlignToUnit(size_t offset) {
+    return (offset + 1) & ~static_cast<size_t>(1);
+}
 
-bool IsEucByte(uint8_t c) { return c >= 0xA1 && c <= 0xFE; }
+bool IsEucByte(uint8_t c) {
+    return c >= 0xA1 && c <= 0xFE;
+}
 
 // The bytes of one "%u" escape, HH then LL as written, appended low byte first.
 // A field cut by the end of the text reads as what is there; `p` is the "%".
@@ -22,16 +26,19 @@ const char* DecodeUnitEscape(const char* p, uint8_t*& out) {
     *out++ = low;
     *out++ = high;
     for (int i = 2; i < 6; ++i)
-        if (p[i] == '\0') return p + i;
+        if (p[i] == '\0')
+            return p + i;
     return p + 6;
 }
 
 }  // namespace
 
 bool PlanDecode(int64_t textLength, DecodeLayout* layout) {
-    if (textLength < 0) return false;
+    if (textLength < 0)
+        return false;
     int64_t unit = textLength + kLayoutSlack;
-    if (unit > INT32_MAX || 4 * unit > UINT32_MAX) return false;
+    if (unit > INT32_MAX || 4 * unit > UINT32_MAX)
+        return false;
     *layout = DecodeLayout{static_cast<size_t>(4 * unit), static_cast<size_t>(unit),
                            static_cast<size_t>(unit)};
     return true;
@@ -40,7 +47,8 @@ bool PlanDecode(int64_t textLength, DecodeLayout* layout) {
 CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected) {
     if (autoDetect) {
         int detection = DetectCharset(encoded);
-        if (detection > 0) return CandidateChoice{static_cast<CandidateMask>(detection), true};
+        if (detection > 0)
+            return CandidateChoice{static_cast<CandidateMask>(detection), true};
     }
     return CandidateChoice{CandidateOf(selected), false};
 }
@@ -70,7 +78,8 @@ size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
             *out++ = *p == '+' ? ' ' : static_cast<uint8_t>(*p);
             ++p;
         }
-        if (utf16Mode) *out++ = 0;
+        if (utf16Mode)
+            *out++ = 0;
     }
     out[0] = 0;
     out[1] = 0;
@@ -83,21 +92,26 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
     for (const uint8_t* p = euc; *p;) {
         uint8_t b = p[0];
         if (b == 0x8E) {  // single shift 2: the next byte is the half-width katakana
-            if (written + 2 > room || p[1] == 0) break;
+            if (written + 2 > room || p[1] == 0)
+                break;
             put(p[1]);
             p += 2;
         } else if (IsEucByte(b) && IsEucByte(p[1])) {
-            if (written + 3 > room) break;
+            if (written + 3 > room)
+                break;
             uint8_t row = b & 0x7F, cell = p[1] & 0x7F;
             uint8_t lead = static_cast<uint8_t>(((row - 0x21) >> 1) + 0x81);
-            if (lead > 0x9F) lead += 0x40;
+            if (lead > 0x9F)
+                lead += 0x40;
             uint8_t trail = static_cast<uint8_t>(cell + ((b & 1) ? 0x1F : 0x7D));
-            if (trail >= 0x7F) ++trail;
+            if (trail >= 0x7F)
+                ++trail;
             put(lead);
             put(trail);
             p += 2;
         } else {
-            if (written + 2 > room) break;
+            if (written + 2 > room)
+                break;
             put(b);
             p += 1;
         }
@@ -148,7 +162,8 @@ void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask cand
     const bool several = (candidates & (candidates - 1)) != 0;
     for (int i = 0; i < kCharsetCount; ++i) {
         CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (!(candidates & CandidateOf(charset))) continue;
+        if (!(candidates & CandidateOf(charset)))
+            continue;
         const char* reading = MakeReading(work, layout, decodedBytes, charset);
         if (!several) {
             display.Replace(reading);

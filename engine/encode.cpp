@@ -4,22 +4,32 @@
 
 namespace {
 
-size_t AlignToUnit(size_t offset) { return (offset + 1) & ~static_cast<size_t>(1); }
+size_t AlignToUnit(size_t offset) {
+    return (offset + 1) & ~static_cast<size_t>(1);
+}
 
-bool IsEucConvertibleLead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF); }
-bool IsSjisTrail(uint8_t c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
-bool IsHalfWidthKatakana(uint8_t c) { return c >= 0xA1 && c <= 0xDF; }
+bool IsEucConvertibleLead(uint8_t c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
+bool IsSjisTrail(uint8_t c) {
+    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+}
+bool IsHalfWidthKatakana(uint8_t c) {
+    return c >= 0xA1 && c <= 0xDF;
+}
 
 // Drops the line breaks at the end of the text; returns the bytes that remain.
 size_t TrimTrailingLineBreaks(char* text, size_t length) {
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) --length;
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n'))
+        --length;
     text[length] = '\0';
     return length;
 }
 
 // Escapes every byte of a zero-terminated source through EncodeByte.
 char* EncodeBytewise(const uint8_t* source, uint8_t flags, const EscapeFormat& format, char* out) {
-    for (; *source; ++source) out += EncodeByte(*source, flags, format, out);
+    for (; *source; ++source)
+        out += EncodeByte(*source, flags, format, out);
     return out;
 }
 
@@ -61,7 +71,8 @@ char* EncodeUnits(const char16_t* units, uint8_t flags, const EscapeFormat& byte
 
 void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
     int row = lead <= 0x9F ? 2 * lead - 0x61 : 2 * lead - 0xE1;
-    if (trail >= 0x9F) ++row;
+    if (trail >= 0x9F)
+        ++row;
     *first = static_cast<uint8_t>(row);
     if (trail <= 0x7E)
         *second = static_cast<uint8_t>(trail + 0x61);
@@ -76,7 +87,8 @@ void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second)
 // katakana in UTF-8, whose one byte becomes three escaped UTF-8 bytes. The
 // escapes overwrite the text and the UTF-16 form once they are consumed.
 bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) {
-    if (textLength < 0 || textLength > kMaxEncodeTextLength) return false;
+    if (textLength < 0 || textLength > kMaxEncodeTextLength)
+        return false;
     uint64_t length = static_cast<uint64_t>(textLength);
     uint64_t textRoom = length + 1;
     uint64_t escapesOffset = 0, utf16Offset = 0, utf8Offset = 0, size = 0;
@@ -104,7 +116,8 @@ bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) 
             break;
         }
     }
-    if (size > SIZE_MAX) return false;
+    if (size > SIZE_MAX)
+        return false;
     *layout = EncodeLayout{static_cast<size_t>(size), static_cast<size_t>(textRoom),
                            static_cast<size_t>(escapesOffset), static_cast<size_t>(utf16Offset),
                            static_cast<size_t>(utf8Offset)};
@@ -113,7 +126,8 @@ bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) 
 
 EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t textBytes,
                              CharsetIndex charset, EscapeOptions options) {
-    if (TrimTrailingLineBreaks(work, textBytes) == 0) return EncodedText{nullptr, 0};
+    if (TrimTrailingLineBreaks(work, textBytes) == 0)
+        return EncodedText{nullptr, 0};
 
     const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
     const EscapeFormat format = MakeEscapeFormat(options.hexLetter);

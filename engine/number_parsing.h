@@ -16,14 +16,19 @@ int64_t ParseHexField(const char* position, int32_t count, bool raw);
 // narrowed to a byte, read without a copy since it sits on every escape.
 inline uint8_t HexFieldByte(const char* position) {
     auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
         return -1;
     };
     int high = digit(position[0]);
-    if (high < 0) return 0;
+    if (high < 0)
+        return 0;
     int low = digit(position[1]);  // a zero byte is no digit, so this stays in bounds
-    if (low < 0) return static_cast<uint8_t>(high);
+    if (low < 0)
+        return static_cast<uint8_t>(high);
     return static_cast<uint8_t>(high * 16 + low);
 }

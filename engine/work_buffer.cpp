@@ -22,5 +22,6 @@ WorkBuffer::WorkBuffer(size_t size) {
 }
 
 WorkBuffer::~WorkBuffer() {
-    if (data_) release_(data_);
+    if (data_)
+        release_(data_);
 }

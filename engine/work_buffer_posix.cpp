@@ -5,8 +5,12 @@
 
 namespace {
 
-void* CallocAllocate(size_t size) { return std::calloc(1, size); }
+void* CallocAllocate(size_t size) {
+    return std::calloc(1, size);
+}
 
 }  // namespace
 
-WorkBufferAllocator PlatformWorkBufferAllocator() { return {CallocAllocate, std::free}; }
+WorkBufferAllocator PlatformWorkBufferAllocator() {
+    return {CallocAllocate, std::free};
+}

@@ -5,9 +5,15 @@
 
 namespace {
 
-void* HeapAllocate(size_t size) { return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size); }
-void HeapRelease(void* block) { HeapFree(GetProcessHeap(), 0, block); }
+void* HeapAllocate(size_t size) {
+    return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size);
+}
+void HeapRelease(void* block) {
+    HeapFree(GetProcessHeap(), 0, block);
+}
 
 }  // namespace
 
-WorkBufferAllocator PlatformWorkBufferAllocator() { return {HeapAllocate, HeapRelease}; }
+WorkBufferAllocator PlatformWorkBufferAllocator() {
+    return {HeapAllocate, HeapRelease};
+}

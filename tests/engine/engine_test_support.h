@@ -12,9 +12,11 @@
 inline std::string EncodeText(const std::string& text, CharsetIndex charset,
                               EscapeOptions options) {
     EncodeLayout layout;
-    if (!PlanEncode(static_cast<int64_t>(text.size()), charset, &layout)) return "<too long>";
+    if (!PlanEncode(static_cast<int64_t>(text.size()), charset, &layout))
+        return "<too long>";
     WorkBuffer work(layout.size);
-    if (!work.data()) return "<no work area>";
+    if (!work.data())
+        return "<no work area>";
     std::memcpy(work.data(), text.data(), text.size());
     EncodedText encoded = EncodeInWorkArea(work.data(), layout, text.size(), charset, options);
     return encoded.text ? std::string(encoded.text, encoded.length) : std::string();
@@ -37,12 +39,13 @@ inline DecodeOutcome DecodeText(const std::string& encoded, bool autoDetect,
                                 CharsetIndex selected) {
     DecodeOutcome outcome{"", {0, false}};
     DecodeLayout layout;
-    if (!PlanDecode(static_cast<int64_t>(encoded.size()), &layout)) return outcome;
+    if (!PlanDecode(static_cast<int64_t>(encoded.size()), &layout))
+        return outcome;
     WorkBuffer work(layout.size);
-    if (!work.data()) return outcome;
+    if (!work.data())
+        return outcome;
     std::memcpy(work.data() + layout.textOffset, encoded.data(), encoded.size());
-    outcome.choice =
-        ChooseCandidates(work.data() + layout.textOffset, autoDetect, selected);
+    outcome.choice = ChooseCandidates(work.data() + layout.textOffset, autoDetect, selected);
     StringDisplay display;
     DecodeInWorkArea(work.data(), layout, outcome.choice.candidates, display);
     outcome.shown = display.shown;

@@ -39,7 +39,9 @@ TEST(ParseInteger, ReadsTheNumberAtTheStartOfTheText) {
         {"18446744073709551615", -1},  // 2^64 - 1 wraps to all ones
         {"0x10000000000000000", 0},    // the first digit is shifted out
         {"  +0x7f", 127},
-        {"\xB1" "1", 0},  // bytes from 0x80 are never digits
+        {"\xB1"
+         "1",
+         0},  // bytes from 0x80 are never digits
     };
     for (const IntegerCase& c : cases)
         EXPECT_EQ(ParseInteger(c.text), c.expected) << "text \"" << c.text << "\"";
