@@ -19,10 +19,14 @@ struct ByteClassTable {
             classes[c] = kLiteral;
         for (int c = '0'; c <= '9'; ++c)
             classes[c] = kLiteral;
-        classes['.'] = classes['-'] = classes['_'] = kLiteral;
-        classes['/'] = classes[':'] = kSlashColon;
-        classes['?'] = classes['&'] = classes['='] = classes[','] = kQueryMark;
-        classes[' '] = kSpace;
+        Mark(".-_", kLiteral);
+        Mark("/:", kSlashColon);
+        Mark("?&=,", kQueryMark);
+        Mark(" ", kSpace);
+    }
+    constexpr void Mark(const char* bytes, ByteClass byteClass) {
+        for (; *bytes; ++bytes)
+            classes[static_cast<unsigned char>(*bytes)] = byteClass;
     }
 };
 
