@@ -20,5 +20,5 @@ size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);
 
 // UTF-16 to ANSI; a character that code page 932 lacks becomes the code page's
-// default character, "?".
+// default character, "?". (The platform first tries a look-alike: é gives e.)
 size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room);

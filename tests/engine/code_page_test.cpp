@@ -43,7 +43,7 @@ TEST(CodePage, Cp932CharactersMapToTheirUnicodeUnits) {
 }
 
 TEST(CodePage, CharactersTheCodePageLacksBecomeItsDefaultCharacter) {
-    EXPECT_EQ(ToAnsi(u"a\u00E9b"), "a?b");  // é has no code-page-932 form
+    EXPECT_EQ(ToAnsi(u"a\u0E01b"), "a?b");  // Thai ko kai: no form and no look-alike
 }
 
 TEST(CodePage, Utf8RoundTripsThroughUtf16) {
