@@ -1,0 +1,180 @@
+#include "cli_options.h"
+
+#include <cstring>
+
+namespace {
+
+struct CharsetSpelling {
+    const char* name;
+    CharsetIndex charset;
+};
+
+// The radio buttons' names and the usual names of the same encodings.
+const CharsetSpelling kCharsetSpellings[] = {
+    {"sjis", kCharsetSjis},  {"shift_jis", kCharsetSjis}, {"cp932", kCharsetSjis},
+    {"euc", kCharsetEuc},    {"euc-jp", kCharsetEuc},     {"utf8", kCharsetUtf8},
+    {"utf-8", kCharsetUtf8}, {"utf16", kCharsetUtf16},    {"utf-16", kCharsetUtf16},
+};
+
+// ASCII letters only: charset names are ASCII, and no locale is consulted.
+bool SameIgnoringCase(const char* a, const char* b) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (; *a && *b; ++a, ++b)
+        if (lower(*a) != lower(*b))
+            return false;
+    return *a == *b;
+}
+
+bool FindCharset(const char* name, CharsetIndex* charset) {
+    for (const CharsetSpelling& spelling : kCharsetSpellings) {
+        if (SameIgnoringCase(spelling.name, name)) {
+            *charset = spelling.charset;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* CommandName(CliCommand command) {
+    switch (command) {
+        case CliCommand::kEncode:
+            return "encode";
+        case CliCommand::kDecode:
+            return "decode";
+        case CliCommand::kDetect:
+            return "detect";
+        case CliCommand::kNone:
+            break;
+    }
+    return "";
+}
+
+bool Is(const char* arg, const char* option) {
+    return std::strcmp(arg, option) == 0;
+}
+
+class Parser {
+public:
+    Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+    // Options may stand before or after the command and among the texts;
+    // "--" ends them, so that a text may begin with "-".
+    CliOptions Run() {
+        bool optionsEnded = false;
+        for (index_ = 1; index_ < argc_ && options_.error.empty(); ++index_) {
+            const char* arg = argv_[index_];
+            if (optionsEnded || arg[0] != '-' || arg[1] == '\0')
+                TakeWord(arg);
+            else if (Is(arg, "--"))
+                optionsEnded = true;
+            else
+                TakeOption(arg);
+        }
+        if (!options_.error.empty() || options_.showHelp || options_.showVersion)
+            return options_;
+        if (options_.command == CliCommand::kNone)
+            Fail("no command given: encode, decode or detect");
+        CheckBelongs(encodeOption_, CliCommand::kEncode);
+        CheckBelongs(autoOption_, CliCommand::kDecode);
+        if (charsetOption_ && options_.command == CliCommand::kDetect)
+            Fail(std::string("option \"") + charsetOption_ +
+                 "\" belongs to encode and decode: detect tells which charsets fit");
+        // A charset alone names the encoding to read; with --auto it is only
+        // the fallback, as the selected radio button is beside the Auto box.
+        options_.autoDetect = !charsetOption_ || autoOption_;
+        return options_;
+    }
+
+private:
+    void Fail(const std::string& message) {
+        if (options_.error.empty())
+            options_.error = message;
+    }
+
+    void CheckBelongs(const char* option, CliCommand command) {
+        if (option && options_.command != command)
+            Fail(std::string("option \"") + option + "\" belongs to " + CommandName(command) +
+                 ", not " + CommandName(options_.command));
+    }
+
+    // The first word is the command; every later one is a text.
+    void TakeWord(const char* arg) {
+        if (options_.command != CliCommand::kNone) {
+            options_.texts.push_back(arg);
+            return;
+        }
+        for (CliCommand command : {CliCommand::kEncode, CliCommand::kDecode, CliCommand::kDetect}) {
+            if (Is(arg, CommandName(command))) {
+                options_.command = command;
+                return;
+            }
+        }
+        Fail(std::string("unknown command \"") + arg + "\": encode, decode or detect");
+    }
+
+    void TakeOption(const char* arg) {
+        if (Is(arg, "-h") || Is(arg, "--help")) {
+            options_.showHelp = true;
+        } else if (Is(arg, "--version")) {
+            options_.showVersion = true;
+        } else if (Is(arg, "--tsv")) {
+            options_.tsv = true;
+        } else if (Is(arg, "--auto")) {
+            autoOption_ = arg;
+        } else if (Is(arg, "--no-plus")) {
+            options_.spaceToggle = true;
+            encodeOption_ = arg;
+        } else if (Is(arg, "--escape-slash-colon")) {
+            options_.ex1Toggle = false;
+            encodeOption_ = arg;
+        } else if (Is(arg, "--escape-query")) {
+            options_.ex2Toggle = false;
+            encodeOption_ = arg;
+        } else if (Is(arg, "--upper")) {
+            options_.upperToggle = true;
+            encodeOption_ = arg;
+        } else if (Is(arg, "-c") || Is(arg, "--charset")) {
+            if (index_ + 1 < argc_)
+                TakeCharset(arg, argv_[++index_]);
+            else
+                Fail(std::string("option \"") + arg +
+                     "\" needs a charset: sjis, euc, utf8 or utf16");
+        } else if (std::strncmp(arg, "--charset=", 10) == 0) {
+            TakeCharset("--charset", arg + 10);
+        } else if (arg[1] == 'c') {
+            TakeCharset("-c", arg + 2);
+        } else {
+            Fail(std::string("unknown option \"") + arg + "\"");
+        }
+    }
+
+    void TakeCharset(const char* option, const char* value) {
+        charsetOption_ = option;
+        if (!FindCharset(value, &options_.charset))
+            Fail(std::string("unknown charset \"") + value + "\": sjis, euc, utf8 or utf16");
+    }
+
+    int argc_;
+    const char* const* argv_;
+    int index_ = 0;
+    CliOptions options_;
+    const char* charsetOption_ = nullptr;  // the options seen, for the checks at the end
+    const char* autoOption_ = nullptr;
+    const char* encodeOption_ = nullptr;
+};
+
+}  // namespace
+
+CliOptions ParseCliArguments(int argc, const char* const* argv) {
+    return Parser(argc, argv).Run();
+}
+
+EscapeOptions EscapeOptionsOf(const CliOptions& options) {
+    return EscapeOptionsFromToggles(options.spaceToggle, options.ex1Toggle, options.ex2Toggle,
+                                    options.upperToggle);
+}
+
+const char* CharsetName(CharsetIndex charset) {
+    static const char* const kNames[kCharsetCount] = {"SJIS", "EUC", "UTF8", "UTF16"};
+    return kNames[charset];
+}

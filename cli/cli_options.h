@@ -1,0 +1,41 @@
+// What a command line asks varnoke-cli to do: a pure function of the
+// arguments, so that every option can be tested without running anything.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "byte_escaping.h"
+#include "charset.h"
+
+enum class CliCommand { kNone, kEncode, kDecode, kDetect };
+
+struct CliOptions {
+    CliCommand command = CliCommand::kNone;
+    bool showHelp = false;
+    bool showVersion = false;
+
+    // encode: the encoding written; decode: the selected encoding, read when
+    // Auto is off or decides nothing. The program's built-in choice is UTF8.
+    CharsetIndex charset = kCharsetUtf8;
+    bool autoDetect = true;  // decode
+    // encode: the four toolbar toggles as the program starts without settings.
+    bool spaceToggle = false;  // "Spc": spaces are not turned into "+"
+    bool ex1Toggle = true;     // "Ex1": "/" and ":" stay literal
+    bool ex2Toggle = true;     // "Ex2": "?", "&", "=" and "," stay literal
+    bool upperToggle = false;  // "Upr": upper-case hexadecimal digits
+    bool tsv = false;
+
+    std::vector<const char*> texts;  // each argument is one text; none: standard input
+    std::string error;               // a usage error, when not empty
+};
+
+CliOptions ParseCliArguments(int argc, const char* const* argv);
+
+EscapeOptions EscapeOptionsOf(const CliOptions& options);
+
+// "SJIS", "EUC", "UTF8" or "UTF16": the names on the radio buttons.
+const char* CharsetName(CharsetIndex charset);
+
+// The help text, in UTF-8.
+const char* CliHelpText();

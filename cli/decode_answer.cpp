@@ -1,0 +1,185 @@
+// decode: the Decode command's readings of one text, shown as the program
+// shows them, or as the columns of a --tsv row.
+#include <cstring>
+
+#include "cli_session.h"
+#include "decode.h"
+#include "tsv_field.h"
+
+namespace {
+
+size_t CountQuestionMarks(const char* text) {
+    size_t count = 0;
+    for (; *text; ++text)
+        count += *text == '?';
+    return count;
+}
+
+// The "?" of a UTF8 or UTF16 reading beyond those of its source are the
+// characters that code page 932 lacks. The decoded bytes lie at the work
+// area's start while the readings are shown.
+size_t DefaultCharsOf(CharsetIndex charset, const char* reading, const uint8_t* decoded) {
+    size_t source = 0;
+    if (charset == kCharsetUtf8) {
+        source = CountQuestionMarks(reinterpret_cast<const char*>(decoded));
+    } else if (charset == kCharsetUtf16) {
+        for (const uint8_t* unit = decoded; unit[0] || unit[1]; unit += 2)
+            source += unit[0] == '?' && unit[1] == 0;
+    } else {
+        return 0;  // Shift_JIS bytes, shown as they are
+    }
+    return CountQuestionMarks(reading) - source;
+}
+
+CharsetIndex NextCandidate(CandidateMask candidates, int after) {
+    for (int i = after + 1; i < kCharsetCount; ++i)
+        if (candidates & CandidateOf(static_cast<CharsetIndex>(i)))
+            return static_cast<CharsetIndex>(i);
+    return kCharsetUtf16;
+}
+
+// Sees each reading with its encoding. A single reading replaces the text;
+// several come as three appends each: label, reading, "\r\n".
+class ReadingCollector : public ReadingDisplay {
+public:
+    ReadingCollector(CandidateMask candidates, const uint8_t* decoded, uint64_t* defaultChars)
+        : candidates_(candidates), decoded_(decoded), defaultChars_(defaultChars) {}
+
+    void Replace(const char* text) override {
+        current_ = NextCandidate(candidates_, -1);
+        Reading(static_cast<CharsetIndex>(current_), text);
+    }
+    void Append(const char* text) override {
+        bool done;
+        switch (piece_++ % 3) {
+            case 0:
+                current_ = NextCandidate(candidates_, current_);
+                done = OnLabel(text);
+                break;
+            case 1:
+                Reading(static_cast<CharsetIndex>(current_), text);
+                return;
+            default:
+                done = OnLineBreak();
+                break;
+        }
+        failed_ = failed_ || !done;
+    }
+    bool failed() const { return failed_; }
+
+protected:
+    virtual bool OnLabel(const char* label) = 0;
+    virtual bool OnReading(CharsetIndex charset, const char* reading) = 0;
+    virtual bool OnLineBreak() = 0;
+
+private:
+    void Reading(CharsetIndex charset, const char* text) {
+        *defaultChars_ += DefaultCharsOf(charset, text, decoded_);
+        failed_ = failed_ || !OnReading(charset, text);
+    }
+
+    CandidateMask candidates_;
+    const uint8_t* decoded_;
+    uint64_t* defaultChars_;
+    int current_ = -1;
+    unsigned piece_ = 0;
+    bool failed_ = false;
+};
+
+// As the program's box shows them, with this platform's line break.
+class PlainAnswer : public ReadingCollector {
+public:
+    PlainAnswer(CandidateMask candidates, const uint8_t* decoded, uint64_t* defaultChars,
+                TextBuilder& answer)
+        : ReadingCollector(candidates, decoded, defaultChars), answer_(answer) {}
+
+private:
+    bool OnLabel(const char* label) override { return answer_.Append(label); }
+    bool OnReading(CharsetIndex, const char* reading) override { return answer_.Append(reading); }
+    bool OnLineBreak() override { return answer_.Append(kAnswerLineBreak); }
+
+    TextBuilder& answer_;
+};
+
+// One column for each of the four encodings, empty for those not read.
+class TsvAnswer : public ReadingCollector {
+public:
+    TsvAnswer(CandidateMask candidates, const uint8_t* decoded, uint64_t* defaultChars,
+              TextBuilder& row)
+        : ReadingCollector(candidates, decoded, defaultChars), row_(row) {}
+
+    bool Finish() { return SkipTo(kCharsetCount); }
+
+private:
+    bool SkipTo(int column) {
+        for (; column_ < column; ++column_)
+            if (!row_.Append("\t"))
+                return false;
+        return true;
+    }
+    bool OnLabel(const char*) override { return true; }
+    bool OnReading(CharsetIndex charset, const char* reading) override {
+        if (!SkipTo(charset) || !row_.Append("\t"))
+            return false;
+        column_ = charset + 1;
+        return AppendTsvField(reading, std::strlen(reading), row_);
+    }
+    bool OnLineBreak() override { return true; }
+
+    TextBuilder& row_;
+    int column_ = 0;
+};
+
+bool AppendCandidateNames(CandidateMask candidates, TextBuilder& row) {
+    const char* separator = "";
+    for (int i = 0; i < kCharsetCount; ++i) {
+        if (!(candidates & CandidateOf(static_cast<CharsetIndex>(i))))
+            continue;
+        if (!row.Append(separator) || !row.Append(CharsetName(static_cast<CharsetIndex>(i))))
+            return false;
+        separator = " ";
+    }
+    return true;
+}
+
+}  // namespace
+
+void CliSession::AnswerDecode(const char* text, size_t length) {
+    DecodeLayout layout;
+    char* work = nullptr;
+    if (!PlanDecode(static_cast<int64_t>(length), &layout))
+        ++counts_.tooLong;
+    else if (!(work = WorkArea(layout.size)))
+        ++counts_.noWorkArea;
+
+    if (!work) {
+        // No readings: an empty line, or a row with empty columns.
+        bool done = !options_.tsv ||
+                    (AppendTsvField(text, length, answer_) && answer_.Append("\t\t\t\t\t"));
+        if (!done || !answer_.Append(kAnswerLineBreak))
+            answerFailed_ = true;
+        return;
+    }
+    std::memcpy(work + layout.textOffset, text, length);
+    CandidateChoice choice =
+        ChooseCandidates(work + layout.textOffset, options_.autoDetect, options_.charset);
+    const uint8_t* decoded = reinterpret_cast<const uint8_t*>(work);
+    bool done;
+    if (options_.tsv) {
+        TsvAnswer row(choice.candidates, decoded, &counts_.outputDefaultChars, answer_);
+        done = AppendTsvField(text, length, answer_) && answer_.Append("\t") &&
+               AppendCandidateNames(choice.candidates, answer_);
+        if (done) {
+            DecodeInWorkArea(work, layout, choice.candidates, row);
+            done = !row.failed() && row.Finish() && answer_.Append(kAnswerLineBreak);
+        }
+    } else {
+        PlainAnswer plain(choice.candidates, decoded, &counts_.outputDefaultChars, answer_);
+        DecodeInWorkArea(work, layout, choice.candidates, plain);
+        bool several = (choice.candidates & (choice.candidates - 1)) != 0;
+        // Several readings end in their line breaks already.
+        done = !plain.failed() && (several || answer_.Append(kAnswerLineBreak));
+    }
+    if (!done)
+        answerFailed_ = true;
+}

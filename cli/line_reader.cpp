@@ -1,0 +1,60 @@
+#include "line_reader.h"
+
+#include <cstdlib>
+#include <cstring>
+
+LineReader::LineReader(ByteSource source, size_t chunk) : source_(source), chunk_(chunk) {}
+
+LineReader::~LineReader() {
+    std::free(buffer_);
+}
+
+// Moves the unfinished line to the buffer's start and makes the buffer big
+// enough for another chunk behind it and a terminating zero.
+bool LineReader::MakeRoom() {
+    if (start_ > 0) {
+        std::memmove(buffer_, buffer_ + start_, end_ - start_);
+        end_ -= start_;
+        scanned_ -= start_;
+        start_ = 0;
+    }
+    if (capacity_ - end_ > chunk_ / 2 + 1)
+        return true;
+    size_t wanted = capacity_ == 0 ? chunk_ + 1 : capacity_ * 2;
+    char* grown = static_cast<char*>(std::realloc(buffer_, wanted));
+    if (!grown)
+        return false;
+    buffer_ = grown;
+    capacity_ = wanted;
+    return true;
+}
+
+LineStatus LineReader::Next(const char** line, size_t* length) {
+    for (;;) {
+        const void* found =
+            scanned_ < end_ ? std::memchr(buffer_ + scanned_, '\n', end_ - scanned_) : nullptr;
+        if (found || (ended_ && start_ < end_)) {
+            size_t stop =
+                found ? static_cast<size_t>(static_cast<const char*>(found) - buffer_) : end_;
+            size_t lineEnd = stop;
+            if (found && lineEnd > start_ && buffer_[lineEnd - 1] == '\r')
+                --lineEnd;
+            buffer_[lineEnd] = '\0';  // room for it is kept behind the last byte read
+            *line = buffer_ + start_;
+            *length = lineEnd - start_;
+            start_ = scanned_ = found ? stop + 1 : end_;
+            return LineStatus::kLine;
+        }
+        if (ended_)
+            return LineStatus::kEnd;
+        scanned_ = end_;
+        if (!MakeRoom())
+            return LineStatus::kNoMemory;
+        long long got = source_.read(source_.context, buffer_ + end_, capacity_ - end_ - 1);
+        if (got < 0)
+            return LineStatus::kReadError;
+        if (got == 0)
+            ended_ = true;
+        end_ += static_cast<size_t>(got);
+    }
+}

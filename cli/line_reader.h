@@ -1,0 +1,45 @@
+// Standard input line by line, in large reads and with no allocation per
+// line. Memory grows with the longest line, never with the input's size: a
+// line must be held whole, because a detection looks at all of it.
+#pragma once
+
+#include <cstddef>
+
+// Where the bytes come from: the process's standard input, or a test's text.
+struct ByteSource {
+    // Reads up to `room` bytes into `buffer`: the count, 0 at the end, -1 on error.
+    long long (*read)(void* context, char* buffer, size_t room);
+    void* context;
+};
+
+enum class LineStatus { kLine, kEnd, kReadError, kNoMemory };
+
+class LineReader {
+public:
+    static constexpr size_t kDefaultChunk = 1 << 20;
+
+    explicit LineReader(ByteSource source, size_t chunk = kDefaultChunk);
+    ~LineReader();
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+
+    // The next line, without its "\n" or "\r\n", with a zero byte written
+    // behind it in the reader's buffer. Valid until the next call. A last
+    // line without a line break is a line; a lone CR is part of the text.
+    LineStatus Next(const char** line, size_t* length);
+
+    // The size of the buffer: the chunk, or more while a longer line is held.
+    size_t capacity() const { return capacity_; }
+
+private:
+    bool MakeRoom();
+
+    ByteSource source_;
+    size_t chunk_;
+    char* buffer_ = nullptr;
+    size_t capacity_ = 0;
+    size_t start_ = 0;    // the first byte of the line being taken
+    size_t scanned_ = 0;  // bytes from start_ on already searched for "\n"
+    size_t end_ = 0;      // one past the last byte read
+    bool ended_ = false;
+};

@@ -1,0 +1,43 @@
+// The edge between the terminal's text and the program's own text, which is
+// code page 932 as in the desktop program. On Windows the terminal's text is
+// that code page, and bytes pass as they are. On Linux it is UTF-8, converted
+// at this edge with the engine's own code-page conversions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "growable_buffer.h"
+#include "output_buffer.h"
+
+// The line break that ends each answer and each labelled reading: the
+// program's "\r\n" on Windows, "\n" on Linux.
+extern const char kAnswerLineBreak[];
+
+class TerminalText {
+public:
+    // The program's text for a terminal text of `length` bytes with a zero
+    // byte behind them and none among them: `text` itself when nothing needs
+    // converting, else zero-terminated in a buffer of this object, valid until
+    // the next call. Null when memory ran out.
+    const char* FromTerminal(const char* text, size_t length, size_t* programLength);
+
+    // Appends the terminal's form of a zero-terminated program text of
+    // `length` bytes. False when memory ran out.
+    bool ToTerminal(const char* text, size_t length, OutputBuffer& out);
+
+    // Appends a UTF-8 text of this program's own (the help) in the terminal's
+    // form, each "\n" as kAnswerLineBreak.
+    bool Utf8ToTerminal(const char* text, OutputBuffer& out);
+
+    // Input characters that code page 932 lacks (or bytes that are no UTF-8),
+    // which the conversion read as "?".
+    uint64_t inputDefaultChars = 0;
+    // Bytes of program text that form no character of code page 932, which
+    // the conversion wrote as the character U+30FB, as Windows reads them.
+    uint64_t outputUnmappedBytes = 0;
+
+private:
+    GrowableBuffer<char16_t> units_;
+    GrowableBuffer<char> program_;
+};
