@@ -1,0 +1,248 @@
+// Runs the native varnoke-cli as a user would: texts as arguments or lines on
+// standard input, UTF-8 in and out, and checks what it prints and its exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// `stdinPath` overrides the input file (a directory makes reading fail);
+// `stdoutPath` likewise for the output (/dev/full makes writing fail).
+RunResult RunCli(const std::vector<std::string>& args, const std::string& input,
+                 const char* stdinPath = nullptr, const char* stdoutPath = nullptr) {
+    char dir[] = "/tmp/cli-e2e-XXXXXX";
+    if (!mkdtemp(dir))
+        return {};
+    const std::string in = std::string(dir) + "/in", out = std::string(dir) + "/out",
+                      err = std::string(dir) + "/err";
+    std::ofstream(in, std::ios::binary) << input;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath ? stdinPath : in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, stdoutPath ? stdoutPath : out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    std::string program = VARNOKE_CLI_PATH;
+    argv.push_back(&program[0]);
+    std::vector<std::string> copies(args);
+    for (std::string& arg : copies)
+        argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+
+    RunResult result;
+    pid_t pid;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadFile(out);
+    result.err = ReadFile(err);
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    rmdir(dir);
+    return result;
+}
+
+std::string Describe(const std::vector<std::string>& args, const std::string& input) {
+    std::string text = "varnoke-cli";
+    for (const std::string& arg : args)
+        text += " '" + arg + "'";
+    if (!input.empty())
+        text += " with input \"" + input + "\"";
+    return text;
+}
+
+struct RunCase {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    const char* err;  // a part of standard error, or "" for none at all
+    int status;
+};
+
+void Check(const RunCase& c) {
+    RunResult result = RunCli(c.args, c.input);
+    EXPECT_EQ(result.out, c.out) << Describe(c.args, c.input);
+    if (*c.err == '\0') {
+        EXPECT_EQ(result.err, "") << Describe(c.args, c.input);
+    } else {
+        EXPECT_NE(result.err.find(c.err), std::string::npos)
+            << Describe(c.args, c.input) << ": standard error \"" << result.err << "\"";
+    }
+    EXPECT_EQ(result.status, c.status) << Describe(c.args, c.input);
+}
+
+TEST(CliEndToEnd, EncodeAsTheProgramStartsAndWithEachToggle) {
+    const RunCase cases[] = {
+        {{"encode", "あ い/"}, "", "%e3%81%82+%e3%81%84/\n", "", 0},
+        {{"encode", "a b/c:d?e&f=g,h~"}, "", "a+b/c:d?e&f=g,h%7e\n", "", 0},
+        {{"encode", "--no-plus", "--escape-slash-colon", "--escape-query", "--upper",
+          "a b/c:d?e&f=g,h"},
+         "",
+         "a%20b%2Fc%3Ad%3Fe%26f%3Dg%2Ch\n",
+         "",
+         0},
+        {{"encode", "-c", "sjis", "日本", "ｱ"}, "", "%93%fa%96%7b\n%b1\n", "", 0},
+        {{"encode", "-c", "euc", "--upper", "日本ｱ"}, "", "%C6%FC%CB%DC%8E%B1\n", "", 0},
+        {{"encode", "-c", "utf16", "あ　一a b"}, "", "%u3042%u3000%u4e00a+b\n", "", 0},
+        // Line breaks at the end go; inner ones are escaped; nothing left is an empty line.
+        {{"encode", "x\r\n", "a\r\nb", "\r\n"}, "", "x\na%0d%0ab\n\n", "", 0},
+        // Standard input: one answer per line, CR LF or LF, the last without one.
+        {{"encode", "-c", "sjis"}, "あ\r\n\nb c\nlast", "%82%a0\n\nb+c\nlast\n", "", 0},
+        {{"encode", "--tsv", "-c", "euc"}, "あ\tい\n", "あ\\tい\tEUC\t%a4%a2%09%a4%a4\n", "", 0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+}
+
+TEST(CliEndToEnd, DecodeShowsOneReadingAloneAndSeveralLabelled) {
+    const RunCase cases[] = {
+        {{"decode", "%E3%81%82"}, "", "あ\n", "", 0},
+        {{"decode", "%82%A0", "%A5%A2%A5%A4", "a+b%20c"}, "", "あ\nアイ\na b c\n", "", 0},
+        {{"decode", "%A4%A2"}, "", "SJIS: ､｢\nEUC: あ\n", "", 0},
+        {{"decode", "%D0%AF"}, "", "SJIS: ﾐｯ\nEUC: 亊\nUTF8: Я\n", "", 0},
+        {{"decode", "%E6%97%A5%E6%9C%AC"}, "", "SJIS: 譌･譛ｬ\nUTF8: 日本\n", "", 0},
+        {{"decode", "%u3042abc"}, "", "あabc\n", "", 0},
+        // Without Auto the charset given reads; with it, only when detection decides nothing.
+        {{"decode", "-c", "euc", "%A4%A2"}, "", "あ\n", "", 0},
+        {{"decode", "-c", "sjis", "%u3042"}, "", "B0\n", "", 0},
+        {{"decode", "-c", "utf16", "%u30"}, "", "　\n", "", 0},
+        {{"decode", "--auto", "-c", "euc", "%41", "%A4%A2"}, "", "A\nSJIS: ､｢\nEUC: あ\n", "", 0},
+        {{"decode", "-c", "sjis", "%ZZabc", "%4"}, "", "\n\x04\n", "", 0},
+        // Inner line breaks of a reading are its own; each answer ends in one "\n".
+        {{"decode", "a%0D%0Ab"}, "", "a\r\nb\n", "", 0},
+        // Standard input, LF and CR LF, the last line without a line break.
+        {{"decode"}, "%E3%81%82\r\n%A4%A2\n\n%82%A0", "あ\nSJIS: ､｢\nEUC: あ\n\nあ\n", "", 0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+}
+
+TEST(CliEndToEnd, TsvRowsKeepTheirColumns) {
+    const RunCase cases[] = {
+        // The text, the charsets read, then the SJIS, EUC, UTF8 and UTF16 readings.
+        {{"decode", "--tsv", "%A4%A2", "%E3%81%82", "%u3042"},
+         "",
+         "%A4%A2\tSJIS EUC\t､｢\tあ\t\t\n"
+         "%E3%81%82\tUTF8\t\t\tあ\t\n"
+         "%u3042\tUTF16\t\t\t\tあ\n",
+         "",
+         0},
+        // A tab, a line break or a backslash in a reading cannot split a row.
+        {{"decode", "--tsv", "-c", "sjis"},
+         "%41%09%5C%0D%0A\ta\r\n",
+         "%41%09%5C%0D%0A\\ta\tSJIS\tA\\t\\\\\\r\\n\\ta\t\t\t\n",
+         "",
+         0},
+        {{"detect", "--tsv", "%A4%A2", "x"}, "", "%A4%A2\tSJIS EUC\nx\tno escape\n", "", 0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+}
+
+TEST(CliEndToEnd, DetectTellsTheCandidatesOrWhyThereAreNone) {
+    const RunCase cases[] = {
+        {{"detect", "%A4%A2", "%E3%81%82", "%82%A0", "%A5%A2%A5%A4", "%D0%AF", "%u3042"},
+         "",
+         "SJIS EUC\nUTF8\nSJIS\nEUC\nSJIS EUC UTF8\nUTF16\n",
+         "",
+         0},
+        {{"detect", "abc", "", "%4", "abc%", "%41%42", "%20", "%U3042", "%80", "%E3%81%82%82%A0"},
+         "",
+         "no escape\nno escape\nno escape\nno escape\nASCII escapes only\nASCII escapes only\n"
+         "ASCII escapes only\nnone\nnone\n",
+         "",
+         0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+}
+
+TEST(CliEndToEnd, WhatCodePage932LacksBecomesAQuestionMarkAndIsCounted) {
+    const RunCase cases[] = {
+        // Input: a character with no form in the code page, and bytes that are no UTF-8.
+        {{"encode", "🍣x?", "\xFF"}, "", "?x?\n?\n", "read as \"?\": 2", 0},
+        // A reading's character that the code page lacks; a "?" of its own is not counted.
+        {{"decode", "-c", "utf8", "%3F%E2%82%AC"}, "", "??\n", "written as \"?\": 1", 0},
+        {{"decode", "-c", "utf16", "%u20AC%3F"}, "", "??\n", "written as \"?\": 1", 0},
+        // Bytes that form no character at all show as U+30FB; the middle dot itself is no loss.
+        {{"decode", "-c", "sjis", "%80%82"}, "", "・・\n", "written as U+30FB: 2", 0},
+        {{"decode", "-c", "sjis", "%81%45"}, "", "・\n", "", 0},
+        {{"decode", "-c", "utf8", "%E3%81%82?"}, "", "あ?\n", "", 0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+}
+
+TEST(CliEndToEnd, AZeroByteEndsTheTextAndIsReported) {
+    Check({{"decode"}, std::string("%41\0%42\n%43\n", 12), "A\nC\n", "zero byte", 0});
+}
+
+TEST(CliEndToEnd, UsageErrorsExitWithTwoAndHelpAndVersionWithZero) {
+    const RunCase cases[] = {
+        {{}, "", "", "no command given", 2},
+        {{"decode", "--frobnicate"}, "", "", "unknown option \"--frobnicate\"", 2},
+        {{"encode", "-c", "latin1", "x"}, "", "", "unknown charset \"latin1\"", 2},
+        {{"encode", "--auto", "x"}, "", "", "belongs to decode", 2},
+        {{"detect", "-c", "sjis"}, "", "", "belongs to encode and decode", 2},
+        {{"--version"}, "", "Version 1.03\n", "", 0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+    RunResult help = RunCli({"--help"}, "");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--escape-slash-colon"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("varnoke-cli encode -c sjis 日本"), std::string::npos) << help.out;
+}
+
+TEST(CliEndToEnd, UnreadableInputAndUnwritableOutputExitWithTwo) {
+    RunResult directory = RunCli({"decode"}, "", "/");
+    EXPECT_EQ(directory.status, 2);
+    EXPECT_NE(directory.err.find("cannot read standard input"), std::string::npos) << directory.err;
+    RunResult full = RunCli({"encode", "x"}, "", nullptr, "/dev/full");
+    EXPECT_EQ(full.status, 2);
+    EXPECT_NE(full.err.find("cannot write standard output"), std::string::npos) << full.err;
+}
+
+TEST(CliEndToEnd, ALineOfMegabytesIsDecodedWhole) {
+    std::string line, expected;
+    for (int i = 0; i < 400'000; ++i) {  // 3.6 MB of escapes
+        line += "%E3%81%82";
+        expected += "あ";
+    }
+    RunResult result = RunCli({"decode", "-c", "utf8"}, "%41\n" + line + "\r\n%42");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(result.out == "A\n" + expected + "\nB\n")
+        << "output of " << result.out.size() << " bytes instead of " << expected.size() + 5;
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Hands out a text in reads of at most `step` bytes, so that every way a
+// line break can fall across two reads is met.
+struct TextSource {
+    std::string text;
+    size_t step;
+    size_t at = 0;
+
+    static long long Read(void* context, char* buffer, size_t room) {
+        TextSource* self = static_cast<TextSource*>(context);
+        size_t count = std::min({room, self->step, self->text.size() - self->at});
+        std::memcpy(buffer, self->text.data() + self->at, count);
+        self->at += count;
+        return static_cast<long long>(count);
+    }
+};
+
+std::vector<std::string> ReadAll(LineReader& reader, LineStatus* last) {
+    std::vector<std::string> lines;
+    const char* line;
+    size_t length;
+    while ((*last = reader.Next(&line, &length)) == LineStatus::kLine) {
+        EXPECT_EQ(line[length], '\0') << "line " << lines.size() << " is not zero-terminated";
+        lines.emplace_back(line, length);
+    }
+    return lines;
+}
+
+struct LinesCase {
+    std::string input;
+    std::vector<std::string> lines;
+};
+
+TEST(LineReader, SplitsAtLfAndCrLfWhereverTheReadsEnd) {
+    const LinesCase cases[] = {
+        {"", {}},
+        {"a", {"a"}},
+        {"a\n", {"a"}},
+        {"a\r\n", {"a"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"\n\r\n\n", {"", "", ""}},
+        {"ab\rcd\n", {"ab\rcd"}},  // a lone CR is text
+        {"ab\r", {"ab\r"}},
+        {"a\r\r\n", {"a\r"}},
+        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+        {"%E3%81%82\r\nabc\n\nlast", {"%E3%81%82", "abc", "", "last"}},
+    };
+    for (const LinesCase& c : cases) {
+        for (size_t step : {1, 2, 3, 5, 1000}) {
+            for (size_t chunk : {4, 16, 1 << 20}) {
+                TextSource source{c.input, step};
+                LineReader reader(ByteSource{TextSource::Read, &source}, chunk);
+                LineStatus last;
+                EXPECT_EQ(ReadAll(reader, &last), c.lines)
+                    << "input \"" << c.input << "\", reads of " << step << ", chunk " << chunk;
+                EXPECT_EQ(last, LineStatus::kEnd);
+            }
+        }
+    }
+}
+
+TEST(LineReader, TakesALineManyTimesLongerThanItsChunk) {
+    std::string longLine;
+    for (int i = 0; longLine.size() < 5'000'000; ++i)
+        longLine += "%E3%81%82" + std::to_string(i);
+    TextSource source{"short\n" + longLine + "\r\nafter\n", 100'000};
+    const size_t chunk = 64 * 1024;
+    LineReader reader(ByteSource{TextSource::Read, &source}, chunk);
+    LineStatus last;
+    std::vector<std::string> lines = ReadAll(reader, &last);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "short");
+    EXPECT_TRUE(lines[1] == longLine) << "the long line came back with " << lines[1].size()
+                                      << " bytes instead of " << longLine.size();
+    EXPECT_EQ(lines[2], "after");
+    // Room for the line and at most as much again, plus a chunk.
+    EXPECT_GE(reader.capacity(), longLine.size());
+    EXPECT_LE(reader.capacity(), 2 * longLine.size() + 2 * chunk);
+}
+
+// Makes an endless log of short lines on the fly, so the test holds no input.
+struct LogSource {
+    unsigned long long remaining;
+    static long long Read(void* context, char* buffer, size_t room) {
+        LogSource* self = static_cast<LogSource*>(context);
+        static const char kLine[] = "GET /%E6%97%A5%E6%9C%AC?q=%82%A0 200\n";  // 37 bytes
+        const size_t lineLength = sizeof kLine - 1;
+        size_t count = 0;
+        while (count + lineLength <= room && self->remaining > 0) {
+            std::memcpy(buffer + count, kLine, lineLength);
+            count += lineLength;
+            --self->remaining;
+        }
+        return static_cast<long long>(count);
+    }
+};
+
+TEST(LineReader, MemoryStaysAtOneChunkHoweverLongTheInput) {
+    const unsigned long long lines = 2'000'000;  // 74 MB
+    LogSource source{lines};
+    const size_t chunk = 64 * 1024;
+    LineReader reader(ByteSource{LogSource::Read, &source}, chunk);
+    const char* line;
+    size_t length;
+    unsigned long long count = 0;
+    while (reader.Next(&line, &length) == LineStatus::kLine) {
+        ++count;
+        if (length != 36)
+            FAIL() << "line " << count << " has " << length << " bytes";
+    }
+    EXPECT_EQ(count, lines);
+    EXPECT_EQ(reader.capacity(), chunk + 1);
+}
+
+TEST(LineReader, AReadErrorEndsTheLines) {
+    struct FailingSource {
+        int reads = 0;
+        static long long Read(void* context, char* buffer, size_t) {
+            FailingSource* self = static_cast<FailingSource*>(context);
+            if (self->reads++ > 0)
+                return -1;
+            std::memcpy(buffer, "a\nb", 3);
+            return 3;
+        }
+    } source;
+    LineReader reader(ByteSource{FailingSource::Read, &source}, 16);
+    const char* line;
+    size_t length;
+    ASSERT_EQ(reader.Next(&line, &length), LineStatus::kLine);
+    EXPECT_EQ(std::string(line, length), "a");
+    EXPECT_EQ(reader.Next(&line, &length), LineStatus::kReadError);
+}
+
+}  // namespace
