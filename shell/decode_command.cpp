@@ -1,0 +1,64 @@
+#include "decode_command.h"
+
+#include "charset_buttons.h"
+#include "decode.h"
+#include "resource_ids.h"
+#include "shell_services.h"
+#include "window_state.h"
+#include "work_area_message.h"
+#include "work_buffer.h"
+
+namespace {
+
+// Shows the readings in the lower box: one replaces its text; several are
+// appended piece by piece at the caret, which each insertion moves behind it.
+class PlainBoxDisplay final : public ReadingDisplay {
+public:
+    explicit PlainBoxDisplay(HWND box) : box_(box) {}
+
+    void Replace(const char* text) override { SetWindowTextA(box_, text); }
+    void Append(const char* text) override {
+        SendMessageA(box_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageA(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    }
+
+private:
+    HWND box_;
+};
+
+}  // namespace
+
+void DecodeCommand(HWND dialog) {
+    HWND plainBox = GetDlgItem(dialog, IDC_PLAIN_BOX);
+    SetWindowTextA(plainBox, "");
+    const int length = GetWindowTextLengthA(GetDlgItem(dialog, IDC_ENCODED_BOX));
+    DecodeLayout layout;
+    if (!PlanDecode(length, &layout))
+        return;
+    {
+        WorkBuffer work(layout.size);
+        if (!work.data()) {
+            ShowMessage(dialog, kWorkAreaFailedKind, kWorkAreaFailedText);
+            return;
+        }
+        char* encoded = work.data() + layout.textOffset;
+        GetDlgItemTextA(dialog, IDC_ENCODED_BOX, encoded, static_cast<int>(layout.textRoom));
+
+        for (HWND& button : CandidateHighlight)
+            button = nullptr;
+        const bool autoDetect = IsDlgButtonChecked(dialog, IDC_AUTO_CHECK) == BST_CHECKED;
+        const CandidateChoice choice =
+            ChooseCandidates(encoded, autoDetect, SelectedCharset(dialog));
+        if (choice.detected) {
+            for (int i = 0; i < kCharsetCount; ++i) {
+                CharsetIndex charset = static_cast<CharsetIndex>(i);
+                if (choice.candidates & CandidateOf(charset))
+                    CandidateHighlight[i] = GetDlgItem(dialog, CharsetRadioId(charset));
+            }
+        }
+        PlainBoxDisplay display(plainBox);
+        DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+    }
+    InvalidateRect(dialog, nullptr, TRUE);
+    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+}

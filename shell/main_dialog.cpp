@@ -1,0 +1,218 @@
+#include "main_dialog.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "about_dialog.h"
+#include "decode_command.h"
+#include "encode_command.h"
+#include "main_dialog_init.h"
+#include "resource_ids.h"
+#include "shell_services.h"
+#include "window_state.h"
+#include "window_text.h"
+
+namespace {
+
+// Moves the window to the given outer size with its top-right corner fixed,
+// so that it grows or shrinks to the left and downwards.
+void ResizeKeepingTopRight(HWND dialog, int width, int height) {
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    SetWindowPos(dialog, nullptr, rect.right - width, rect.top, width, height, SWP_NOZORDER);
+}
+
+// The maximize command toggles between the full and the compact size.
+void ToggleCompactMode(HWND dialog) {
+    if (CompactMode)
+        ResizeKeepingTopRight(dialog, FullWidth, FullHeight);
+    else
+        ResizeKeepingTopRight(dialog, CompactWidth, CompactHeight);
+    CompactMode = !CompactMode;
+}
+
+// The window follows the TOP toggle.
+void OnTopCommand(HWND dialog) {
+    const LRESULT state = SendMessageA(MainToolbar, TB_GETSTATE, IDM_TOP, 0);
+    HWND insertAfter = (state & TBSTATE_CHECKED) ? HWND_TOPMOST : HWND_NOTOPMOST;
+    SetWindowPos(dialog, insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+// The whole upper box goes to the clipboard, however long it is.
+void OnCopyCommand(HWND dialog) {
+    WindowText text(GetDlgItem(dialog, IDC_ENCODED_BOX));
+    if (text.get())
+        CopyTextToClipboard(text.get());
+}
+
+void OnPasteCommand(HWND dialog) {
+    SendMessageA(GetDlgItem(dialog, IDC_ENCODED_BOX), WM_PASTE, 0, 0);
+    DecodeCommand(dialog);
+}
+
+void OnClearCommand(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_ENCODED_BOX, "");
+    SetDlgItemTextA(dialog, IDC_PLAIN_BOX, "");
+}
+
+// Opens the whole upper box in the browser when it holds a web address;
+// any other text does nothing, silently.
+void OnWebCommand(HWND dialog) {
+    WindowText text(GetDlgItem(dialog, IDC_ENCODED_BOX));
+    if (text.get() && IsWebAddress(text.get()))
+        OpenDocument(text.get(), nullptr);
+}
+
+void OnAboutCommand(HWND dialog) {
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+    DialogBoxParamA(instance, ABOUT_DIALOG_TEMPLATE, dialog, AboutDialog, 0);
+}
+
+// A drop on the compact window shows the full window first.
+void OnDropCommand(HWND dialog) {
+    if (CompactMode) {
+        ResizeKeepingTopRight(dialog, FullWidth, FullHeight);
+        CompactMode = 0;
+    }
+    DecodeCommand(dialog);
+}
+
+BOOL OnCommand(HWND dialog, int command) {
+    switch (command) {
+        case IDM_TOP:
+            OnTopCommand(dialog);
+            break;
+        case IDM_COPY:
+            OnCopyCommand(dialog);
+            break;
+        case IDM_PASTE:
+            OnPasteCommand(dialog);
+            break;
+        case IDM_CLEAR:
+            OnClearCommand(dialog);
+            break;
+        case IDM_WEB:
+            OnWebCommand(dialog);
+            break;
+        case IDM_ABOUT:
+            OnAboutCommand(dialog);
+            break;
+        case IDM_EXIT:
+            SendMessageA(dialog, WM_CLOSE, 0, 0);
+            break;
+        case IDM_DROP:
+            OnDropCommand(dialog);
+            break;
+        case IDC_DECODE_BUTTON:
+            DecodeCommand(dialog);
+            break;
+        case IDC_ENCODE_BUTTON:
+            EncodeCommand(dialog);
+            break;
+        default:
+            // The toggles 1002 to 1005 are read when Encode runs; Escape's
+            // IDCANCEL leaves the window open.
+            break;
+    }
+    return FALSE;
+}
+
+BOOL OnInitDialog(HWND dialog) {
+    if (!InitMainDialog(dialog))
+        EndDialog(dialog, -1);
+    return TRUE;  // the focus goes to the first tab stop, the upper box
+}
+
+// The drop target is revoked and the boxes get their own procedures back
+// before the dialog ends.
+BOOL OnClose(HWND dialog, WPARAM wParam) {
+    RevokeDragDrop(dialog);
+    if (EncodedBoxPrevProc)
+        SetWindowLongPtrA(GetDlgItem(dialog, IDC_ENCODED_BOX), GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(EncodedBoxPrevProc));
+    if (PlainBoxPrevProc)
+        SetWindowLongPtrA(GetDlgItem(dialog, IDC_PLAIN_BOX), GWLP_WNDPROC,
+                          reinterpret_cast<LONG_PTR>(PlainBoxPrevProc));
+    EndDialog(dialog, LOWORD(wParam));
+    return TRUE;
+}
+
+// A maximized window gets the full size, not the screen's.
+BOOL OnGetMinMaxInfo(LPARAM lParam) {
+    MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMaxSize.x = FullWidth;
+    info->ptMaxSize.y = FullHeight;
+    return FALSE;
+}
+
+// The maximize command, from wherever it comes, toggles the compact size.
+BOOL OnSysCommand(HWND dialog, WPARAM wParam) {
+    if ((wParam & 0xFFF0) != SC_MAXIMIZE)
+        return FALSE;
+    ToggleCompactMode(dialog);
+    return TRUE;
+}
+
+// The radio buttons of detected encodings are painted with the highlight brush.
+INT_PTR OnCtlColorStatic(LPARAM lParam) {
+    HWND control = reinterpret_cast<HWND>(lParam);
+    for (HWND candidate : CandidateHighlight) {
+        if (candidate && candidate == control)
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    }
+    return FALSE;
+}
+
+bool IsControlDown() {
+    return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+}  // namespace
+
+bool IsWebAddress(const char* text) {
+    static const char kHttp[] = "http://";
+    static const char kHttps[] = "https://";
+    return std::strncmp(text, kHttp, sizeof(kHttp) - 1) == 0 ||
+           std::strncmp(text, kHttps, sizeof(kHttps) - 1) == 0;
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnInitDialog(dialog);
+        case WM_CLOSE:
+            return OnClose(dialog, wParam);
+        case WM_GETMINMAXINFO:
+            return OnGetMinMaxInfo(lParam);
+        case WM_SYSCOMMAND:
+            return OnSysCommand(dialog, wParam);
+        case WM_CTLCOLORSTATIC:
+            return OnCtlColorStatic(lParam);
+        case WM_COMMAND:
+            return OnCommand(dialog, LOWORD(wParam));
+        default:
+            return FALSE;
+    }
+}
+
+// Every message, the keys acted on included, then goes to the box's own procedure.
+LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && IsControlDown()) {
+        if (wParam == 'A')
+            SendMessageA(box, EM_SETSEL, 0, -1);
+        else if (wParam == 'D')
+            DecodeCommand(GetParent(box));
+    }
+    return CallWindowProcA(EncodedBoxPrevProc, box, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && IsControlDown()) {
+        if (wParam == 'A')
+            SendMessageA(box, EM_SETSEL, 0, -1);
+        else if (wParam == 'E')
+            EncodeCommand(GetParent(box));
+    }
+    return CallWindowProcA(PlainBoxPrevProc, box, message, wParam, lParam);
+}

@@ -1,0 +1,16 @@
+// The main window: the dialog procedure that turns every user action into a
+// command, and the key procedures of the two boxes.
+#pragma once
+
+#include <windows.h>
+
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Ctrl+A selects the whole box; Ctrl+D in the upper box decodes.
+LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+// Ctrl+A selects the whole box; Ctrl+E in the lower box encodes.
+LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+
+// True for a text that the Web command opens: one that begins exactly with
+// "http://" or "https://" (bytes compared, case-sensitive, no blanks skipped).
+bool IsWebAddress(const char* text);

@@ -1,0 +1,244 @@
+#include "main_dialog_init.h"
+
+#include <shlwapi.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "drop_target.h"
+#include "main_dialog.h"
+#include "number_parsing.h"
+#include "resource_ids.h"
+#include "window_state.h"
+
+namespace {
+
+constexpr BYTE kToggle = BTNS_CHECK | BTNS_AUTOSIZE;
+constexpr BYTE kPush = BTNS_BUTTON | BTNS_AUTOSIZE;
+constexpr BYTE kOn = TBSTATE_ENABLED | TBSTATE_CHECKED;
+constexpr BYTE kOff = TBSTATE_ENABLED;
+constexpr int kGapWidth = 12;  // a separator's bitmap field holds its width
+
+// The settings file: the section, and the room of every value (14 characters count).
+constexpr char kSettingsSection[] = "Default";
+constexpr DWORD kSettingValueRoom = 15;
+constexpr DWORD kSettingsPathRoom = 261;
+
+// "サイズ切替" in code page 932: the maximize item toggles the compact size.
+constexpr char kSizeToggleItemText[] = "\x83\x54\x83\x43\x83\x59\x90\xd8\x91\xd6";
+
+// The low 32 bits of a parsed value, as a signed number.
+int32_t Low32(int64_t value) {
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+// One value of the settings file; `fallback` only when the key is absent.
+void ReadSetting(const char* path, const char* key, const char* fallback,
+                 char (&value)[kSettingValueRoom]) {
+    GetPrivateProfileStringA(kSettingsSection, key, fallback, value, kSettingValueRoom, path);
+}
+
+bool IsToolbarButtonChecked(int command) {
+    return (SendMessageA(MainToolbar, TB_GETSTATE, command, 0) & TBSTATE_CHECKED) != 0;
+}
+
+// The toolbar with its labels, text only: no bitmaps.
+bool CreateMainToolbar(HWND dialog) {
+    MainToolbar = CreateToolbarEx(dialog, WS_CHILD | WS_VISIBLE | TBSTYLE_LIST | TBSTYLE_TOOLTIPS,
+                                  0, 0, nullptr, 0, ToolbarButtons, kToolbarButtonCount, 0, 0, 0, 0,
+                                  sizeof(TBBUTTON));
+    if (!MainToolbar)
+        return false;
+    // No button has an image: some toolbar implementations reserve the
+    // default bitmap width and the image-to-text gap all the same, and then
+    // the eleven labels no longer fit the window's width.
+    SendMessageA(MainToolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+    SendMessageA(MainToolbar, TB_SETLISTGAP, 0, 0);
+    SendMessageA(MainToolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(ToolbarLabels));
+    SendMessageA(MainToolbar, TB_AUTOSIZE, 0, 0);
+    return true;
+}
+
+// The tip texts are string resources (command + 100) given to a tooltip window
+// of our own; TTS_NOPREFIX keeps the ampersand of "?&=,".
+void CreateToolbarTooltips(HWND dialog, HINSTANCE instance) {
+    ToolbarTooltip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     dialog, nullptr, instance, nullptr);
+    if (!ToolbarTooltip)
+        return;
+    TOOLINFOA tool = {};
+    tool.cbSize = offsetof(TOOLINFOA, lParam) + sizeof(tool.lParam);
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = MainToolbar;
+    tool.hinst = instance;
+    tool.lParam = 0;
+    for (int index = kToolbarButtonCount - 1; index >= 0; --index) {
+        const int command = ToolbarButtons[index].idCommand;
+        if (command < 0)
+            continue;  // the gap has no tip
+        SendMessageA(MainToolbar, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&tool.rect));
+        tool.uId = command;
+        tool.lpszText = MAKEINTRESOURCEA(command + IDS_TOOLTIP_OFFSET);
+        SendMessageA(ToolbarTooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+// "0" turns a toggle off, "1" on; anything else keeps it as built.
+void ApplyToggleSettings(const char* path) {
+    static const struct {
+        const char* key;
+        int command;
+    } kToggles[] = {{"Top", IDM_TOP},
+                    {"Space", IDM_SPACE},
+                    {"Ex1", IDM_EX1},
+                    {"Ex2", IDM_EX2},
+                    {"Upper", IDM_UPPER}};
+    for (const auto& toggle : kToggles) {
+        char value[kSettingValueRoom];
+        ReadSetting(path, toggle.key, "", value);
+        if (value[0] != '0' && value[0] != '1')
+            continue;
+        LRESULT state = SendMessageA(MainToolbar, TB_GETSTATE, toggle.command, 0);
+        if (value[0] == '0')
+            state &= ~TBSTATE_CHECKED;
+        else
+            state |= TBSTATE_CHECKED;
+        SendMessageA(MainToolbar, TB_SETSTATE, toggle.command, MAKELPARAM(LOWORD(state), 0));
+    }
+}
+
+// The window as tall as the template plus the toolbar, placed
+// by "X" and "Y" or centred on the work area, every control moved below the
+// toolbar.
+void PlaceWindow(HWND dialog, const char* path) {
+    RECT toolbarClient;
+    GetClientRect(MainToolbar, &toolbarClient);
+    const int toolbarOffset = toolbarClient.bottom + 2;
+
+    RECT window;
+    GetWindowRect(dialog, &window);
+    FullWidth = window.right - window.left;
+    const int templateHeight = window.bottom - window.top;
+    CompactWidth = 4 * GetSystemMetrics(SM_CYSIZE);
+    CompactHeight = GetSystemMetrics(SM_CYMINIMIZED);
+
+    RECT workArea;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    char value[kSettingValueRoom];
+    ReadSetting(path, "X", "", value);
+    const int x = value[0] ? Low32(ParseInteger(value)) : (workArea.right - FullWidth) / 2;
+    ReadSetting(path, "Y", "", value);
+    const int y = value[0] ? Low32(ParseInteger(value)) : (workArea.bottom - templateHeight) / 2;
+    FullHeight = templateHeight + toolbarOffset;
+
+    HWND insertAfter = IsToolbarButtonChecked(IDM_TOP) ? HWND_TOPMOST : HWND_NOTOPMOST;
+    SetWindowPos(dialog, insertAfter, x, y, FullWidth, FullHeight, 0);
+    SetWindowPos(MainToolbar, nullptr, 0, 0, FullWidth, toolbarOffset, SWP_NOMOVE | SWP_NOZORDER);
+
+    for (int id = IDC_DECODE_BUTTON; id <= IDC_UTF16_RADIO; ++id) {
+        HWND control = GetDlgItem(dialog, id);
+        RECT rect;
+        GetWindowRect(control, &rect);
+        POINT topLeft = {rect.left, rect.top};
+        ScreenToClient(dialog, &topLeft);
+        SetWindowPos(control, nullptr, topLeft.x, topLeft.y + toolbarOffset, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+}
+
+// The encoding ("Code", UTF8 unless set) and the Auto box.
+void ApplyCharsetSettings(HWND dialog, const char* path) {
+    char value[kSettingValueRoom];
+    ReadSetting(path, "Code", "2", value);
+    int32_t code = Low32(ParseInteger(value));
+    if (code < 0 || code > 3)
+        code = 2;
+    CheckRadioButton(dialog, IDC_SJIS_RADIO, IDC_UTF16_RADIO, IDC_SJIS_RADIO + code);
+    ReadSetting(path, "Auto", "1", value);
+    if (value[0] == '1')
+        CheckDlgButton(dialog, IDC_AUTO_CHECK, BST_CHECKED);
+}
+
+// The registration holds its own reference, so the creator's goes
+// back at once; RevokeDragDrop at WM_CLOSE lets the last one go. Without
+// memory for the object the window simply takes no drops.
+void RegisterDropTarget(HWND dialog) {
+    IDropTarget* target = nullptr;
+    if (FAILED(CreateDropTarget(dialog, &target)))
+        return;
+    RegisterDragDrop(dialog, target);
+    target->Release();
+}
+
+// The item keeps sending SC_MAXIMIZE, which toggles the compact size.
+void RenameMaximizeItem(HWND dialog) {
+    MENUITEMINFOA item = {};
+    item.cbSize = sizeof(item);
+    item.fMask = MIIM_TYPE;
+    item.fType = MFT_STRING;
+    item.dwTypeData = const_cast<char*>(kSizeToggleItemText);
+    SetMenuItemInfoA(GetSystemMenu(dialog, FALSE), SC_MAXIMIZE, FALSE, &item);
+}
+
+WNDPROC Subclass(HWND box, WNDPROC procedure) {
+    return reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+}  // namespace
+
+const TBBUTTON ToolbarButtons[kToolbarButtonCount] = {
+    {I_IMAGENONE, IDM_TOP, kOn, kToggle, {}, 0, 0},
+    {I_IMAGENONE, IDM_SPACE, kOff, kToggle, {}, 0, 1},
+    {I_IMAGENONE, IDM_EX1, kOn, kToggle, {}, 0, 2},
+    {I_IMAGENONE, IDM_EX2, kOn, kToggle, {}, 0, 3},
+    {I_IMAGENONE, IDM_UPPER, kOff, kToggle, {}, 0, 4},
+    {kGapWidth, -1, 0, BTNS_SEP, {}, 0, -1},
+    {I_IMAGENONE, IDM_COPY, kOff, kPush, {}, 0, 5},
+    {I_IMAGENONE, IDM_PASTE, kOff, kPush, {}, 0, 6},
+    {I_IMAGENONE, IDM_CLEAR, kOff, kPush, {}, 0, 7},
+    {I_IMAGENONE, IDM_WEB, kOff, kPush, {}, 0, 8},
+    {I_IMAGENONE, IDM_ABOUT, kOff, kPush, {}, 0, 9},
+    {I_IMAGENONE, IDM_EXIT, kOff, kPush, {}, 0, 10},
+};
+
+const char ToolbarLabels[] = "TOP\0Spc\0Ex1\0Ex2\0Upr\0Copy\0Paste\0Clear\0Web\0About\0Exit\0";
+
+char* ModulePathWithExtension(char* buffer, DWORD size, const char* extension) {
+    GetModuleFileNameA(nullptr, buffer, size - 1);
+    if (extension)
+        PathRenameExtensionA(buffer, extension);
+    return buffer;
+}
+
+BOOL InitMainDialog(HWND dialog) {
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+
+    // The toolbar and tooltip classes of common controls 6 (by the manifest).
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&classes);
+
+    if (!CreateMainToolbar(dialog))
+        return FALSE;
+    CreateToolbarTooltips(dialog, instance);
+
+    char settingsPath[kSettingsPathRoom];
+    ModulePathWithExtension(settingsPath, sizeof(settingsPath), ".ini");
+    ApplyToggleSettings(settingsPath);
+    PlaceWindow(dialog, settingsPath);
+
+    SendMessageA(dialog, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM))));
+    SendDlgItemMessageA(dialog, IDC_ENCODED_BOX, EM_LIMITTEXT, 3000, 0);
+    SendDlgItemMessageA(dialog, IDC_PLAIN_BOX, EM_LIMITTEXT, 1000, 0);
+    ApplyCharsetSettings(dialog, settingsPath);
+
+    RegisterDropTarget(dialog);
+    RenameMaximizeItem(dialog);
+    EncodedBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_ENCODED_BOX), EncodedBoxKeyProc);
+    PlainBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_PLAIN_BOX), PlainBoxKeyProc);
+
+    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+    return TRUE;
+}
