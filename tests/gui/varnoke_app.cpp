@@ -1,0 +1,258 @@
+#include "varnoke_app.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "gui_paths.h"
+#include "gui_wait.h"
+#include "remote_block.h"
+
+namespace {
+
+// The first start in a new Wine prefix takes a few seconds more.
+constexpr DWORD kStartTimeoutMs = 30000;
+
+std::string NewFolder() {
+    static int count = 0;
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char folder[MAX_PATH + 64];
+    std::snprintf(folder, sizeof folder, "%svarnoke-gui-%lu-%d", temp, GetCurrentProcessId(),
+                  ++count);
+    CreateDirectoryA(folder, nullptr);
+    return folder;
+}
+
+bool WriteFileText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+    return ok && written == text.size();
+}
+
+struct DialogSearch {
+    DWORD processId;
+    const char* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || !IsWindowVisible(window))
+        return TRUE;
+    char className[64] = "";
+    char caption[128] = "";
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::strcmp(className, "#32770") == 0 && std::strcmp(caption, search->caption) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+VarnokeApp::~VarnokeApp() {
+    Stop();
+}
+
+bool VarnokeApp::Start(const char* settings, std::string* error) {
+    folder_ = NewFolder();
+    std::string exe = folder_ + "\\varnoke.exe";
+    if (!CopyFileA(Paths().varnokeExe.c_str(), exe.c_str(), FALSE)) {
+        *error = "cannot copy " + Paths().varnokeExe + " to " + exe;
+        return false;
+    }
+    if (settings && !WriteFileText(folder_ + "\\varnoke.ini", settings)) {
+        *error = "cannot write the settings file in " + folder_;
+        return false;
+    }
+    std::string commandLine = "\"" + exe + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &startup, &info_)) {
+        *error = "CreateProcess failed for " + exe;
+        return false;
+    }
+    bool shown = WaitUntil(
+        [this] {
+            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0)
+                return true;
+            dialog_ = FindDialog("Varnoke");
+            toolbar_ =
+                dialog_ ? FindWindowExA(dialog_, nullptr, TOOLBARCLASSNAMEA, nullptr) : nullptr;
+            return toolbar_ != nullptr;
+        },
+        kStartTimeoutMs);
+    if (!shown || !toolbar_) {
+        *error = Running() ? "no visible dialog \"Varnoke\" with a toolbar"
+                           : "the program ended before showing its window";
+        return false;
+    }
+    return true;
+}
+
+bool VarnokeApp::Running() const {
+    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::string VarnokeApp::Text(int id) const {
+    HWND control = Control(id);
+    LRESULT length = SendMessageA(control, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) * 2 + 2, '\0');
+    LRESULT copied =
+        SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void VarnokeApp::SetText(int id, const std::string& text) const {
+    SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool VarnokeApp::Checked(int id) const {
+    return SendMessageA(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void VarnokeApp::SetCheck(int id, bool checked) const {
+    SendMessageA(Control(id), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void VarnokeApp::SelectCharset(int charset) const {
+    for (int i = 0; i < 4; ++i)
+        SetCheck(2016 + i, i == charset);
+}
+
+int VarnokeApp::CheckedCharsets() const {
+    int mask = 0;
+    for (int i = 0; i < 4; ++i)
+        if (Checked(2016 + i))
+            mask |= 1 << i;
+    return mask;
+}
+
+void VarnokeApp::Press(int id) const {
+    SendMessageA(Control(id), BM_CLICK, 0, 0);
+}
+
+UINT VarnokeApp::ToolbarState(int command) const {
+    return static_cast<UINT>(SendMessageA(toolbar_, TB_GETSTATE, command, 0));
+}
+
+bool VarnokeApp::ToolbarChecked(int command) const {
+    return (ToolbarState(command) & TBSTATE_CHECKED) != 0;
+}
+
+void VarnokeApp::SetToolbarCheck(int command, bool checked) const {
+    SendMessageA(toolbar_, TB_CHECKBUTTON, command, MAKELPARAM(checked ? TRUE : FALSE, 0));
+}
+
+RECT VarnokeApp::ToolbarButtonRect(int command) const {
+    RECT rect{};
+    LRESULT index = SendMessageA(toolbar_, TB_COMMANDTOINDEX, command, 0);
+    RemoteBlock block(info_.hProcess, sizeof rect);
+    if (index < 0 || !block.ok())
+        return rect;
+    if (SendMessageA(toolbar_, TB_GETITEMRECT, index, block.At()) &&
+        block.Read(0, &rect, sizeof rect))
+        MapWindowPoints(toolbar_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT VarnokeApp::WindowRect() const {
+    RECT rect{};
+    GetWindowRect(dialog_, &rect);
+    return rect;
+}
+
+RECT VarnokeApp::ClientRectOnScreen() const {
+    RECT rect{};
+    GetClientRect(dialog_, &rect);
+    MapWindowPoints(dialog_, nullptr, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+RECT VarnokeApp::ControlRect(int id) const {
+    RECT rect{};
+    GetWindowRect(Control(id), &rect);
+    return rect;
+}
+
+bool VarnokeApp::Topmost() const {
+    return (GetWindowLongPtrA(dialog_, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+HWND VarnokeApp::FindDialog(const char* caption) const {
+    DialogSearch search{info_.dwProcessId, caption, nullptr};
+    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND VarnokeApp::WaitForDialog(const char* caption, DWORD timeoutMs) const {
+    HWND found = nullptr;
+    WaitUntil([&] { return (found = FindDialog(caption)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+bool VarnokeApp::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
+    if (!info_.hProcess)
+        return false;
+    if (!WaitUntil([this] { return !Running(); }, timeoutMs))
+        return false;
+    exited_ = true;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    *exitCode = code;
+    return true;
+}
+
+void VarnokeApp::Stop() {
+    if (info_.hProcess) {
+        if (Running() && dialog_ && IsWindow(dialog_))
+            PostMessageA(dialog_, WM_CLOSE, 0, 0);
+        if (!WaitUntil([this] { return !Running(); }, 3000))
+            TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+        CloseHandle(info_.hThread);
+        CloseHandle(info_.hProcess);
+        info_ = PROCESS_INFORMATION{};
+    }
+    if (!folder_.empty()) {
+        DeleteFileA((folder_ + "\\varnoke.ini").c_str());
+        WaitUntil(
+            [this] {
+                return DeleteFileA((folder_ + "\\varnoke.exe").c_str()) ||
+                       GetLastError() == ERROR_FILE_NOT_FOUND;
+            },
+            2000);
+        RemoveDirectoryA(folder_.c_str());
+        folder_.clear();
+    }
+}
+
+bool FocusControl(HWND window, HWND control) {
+    SetForegroundWindow(window);
+    PostMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    bool focused = WaitUntil([&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        return GetForegroundWindow() == window && GetGUIThreadInfo(thread, &info) &&
+               info.hwndFocus == control;
+    });
+    char className[16] = "";
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") == 0)
+        SendMessageA(control, EM_SETSEL, 0, 0);
+    return focused;
+}
