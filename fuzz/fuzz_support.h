@@ -1,0 +1,135 @@
+// What the fuzz targets share: a failed property aborts with the case shown,
+// and the engine's conversions run as the commands run them, but in buffers of
+// exactly the planned size, so that AddressSanitizer sees any step outside.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "charset_detection.h"
+#include "decode.h"
+#include "encode.h"
+
+// Shows control and non-ASCII bytes as \xNN so that a failing case is legible.
+inline std::string Visible(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += kDigits[c >> 4];
+            out += kDigits[c & 15];
+        }
+    }
+    return out;
+}
+
+[[noreturn]] inline void PropertyFailed(const char* property, const std::string& detail) {
+    std::fprintf(stderr, "\nproperty failed: %s\n  %s\n", property, detail.c_str());
+    std::abort();
+}
+
+// The detail is built only when the property fails.
+#define FUZZ_CHECK(condition, detail)             \
+    do {                                          \
+        if (!(condition))                         \
+            PropertyFailed(#condition, (detail)); \
+    } while (0)
+
+// A zero-filled block of exactly `size` bytes, as the work area is.
+class ExactArea {
+public:
+    explicit ExactArea(size_t size) : bytes_(new char[size]()), size_(size) {}
+    char* data() const { return bytes_.get(); }
+
+    // True when the zero-terminated text lies wholly inside the block.
+    bool Holds(const char* text) const {
+        const char* end = bytes_.get() + size_;
+        return text >= bytes_.get() && text < end &&
+               std::memchr(text, 0, static_cast<size_t>(end - text)) != nullptr;
+    }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    size_t size_;
+};
+
+// A zero-terminated copy of a text with no byte of room behind it.
+inline ExactArea ExactCopy(const std::string& text) {
+    ExactArea copy(text.size() + 1);
+    std::memcpy(copy.data(), text.data(), text.size());
+    return copy;
+}
+
+inline int DetectExactly(const std::string& encoded) {
+    ExactArea copy = ExactCopy(encoded);
+    return DetectCharset(copy.data());
+}
+
+struct Encoding {
+    bool present;  // false when there was nothing to encode
+    std::string text;
+};
+
+// An Encode run on `plain` in a work area of exactly the planned size.
+inline Encoding EncodeExactly(const std::string& plain, CharsetIndex charset,
+                              EscapeOptions options) {
+    EncodeLayout layout;
+    FUZZ_CHECK(PlanEncode(static_cast<int64_t>(plain.size()), charset, &layout),
+               "text " + Visible(plain));
+    ExactArea area(layout.size);
+    std::memcpy(area.data(), plain.data(), plain.size());
+    EncodedText encoded = EncodeInWorkArea(area.data(), layout, plain.size(), charset, options);
+    if (!encoded.text)
+        return Encoding{false, std::string()};
+    FUZZ_CHECK(area.Holds(encoded.text) && std::strlen(encoded.text) == encoded.length,
+               "result outside its work area or of the wrong length, text " + Visible(plain));
+    return Encoding{true, std::string(encoded.text, encoded.length)};
+}
+
+// One call of a Decode run to its display.
+struct DisplayCall {
+    bool replace;
+    std::string text;
+    bool inWorkArea;
+};
+
+// Records what a Decode run shows and where each text it is handed lies.
+class RecordingDisplay : public ReadingDisplay {
+public:
+    explicit RecordingDisplay(const ExactArea& area) : area_(area) {}
+    void Replace(const char* text) override { Record(true, text); }
+    void Append(const char* text) override { Record(false, text); }
+    std::vector<DisplayCall> calls;
+
+private:
+    void Record(bool replace, const char* text) {
+        calls.push_back(DisplayCall{replace, text, area_.Holds(text)});
+    }
+    const ExactArea& area_;
+};
+
+// A Decode run of `encoded` with the given candidates, in a work area of
+// exactly the planned size.
+inline std::vector<DisplayCall> DecodeExactly(const std::string& encoded,
+                                              CandidateMask candidates) {
+    DecodeLayout layout;
+    FUZZ_CHECK(PlanDecode(static_cast<int64_t>(encoded.size()), &layout),
+               "encoded " + Visible(encoded));
+    ExactArea area(layout.size);
+    std::memcpy(area.data() + layout.textOffset, encoded.data(), encoded.size());
+    RecordingDisplay display(area);
+    DecodeInWorkArea(area.data(), layout, candidates, display);
+    return display.calls;
+}
+
+inline bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of every fuzz target from the program's tables of
+cases: fuzz/corpus/<target>/<name>. Run it from anywhere; it replaces the
+seeds it writes and leaves other files alone."""
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Texts of percent-encoded input: what the detection and the decoder meet.
+ENCODED = [
+    b"", b"abc", b"a+b", b"%", b"%4", b"abc%", b"%u", b"%41%42", b"%20", b"%ZZ", b"%41%u",
+    b"%U3042", b"%u3042", b"%u3", b"%uZZ", b"%41%u3042", b"%82%A0%u3042", b"%E3%u30",
+    b"%E3%81%82", b"%e3%81%82", b"%F0%9F%98%80", b"%C0%80", b"%82%A0", b"%93%FA%96%7B",
+    b"%95%5C", b"%95\\", b"%E0%40", b"%ED%40", b"%A4%A2", b"%B1", b"%DF", b"%8E%B1",
+    b"%8F%B0%A1", b"%A4a", b"x%A4%A2y", b"%E3a", b"%A5%A2%A5%A4", b"%A5%A5", b"%A5%A2%A5",
+    b"%C6%FC%CB%DC", b"%FB%FC", b"%EF%FC", b"%A5%A2%82%A0", b"%82%A0%A5%A2%A5%A4",
+    b"%E6%97%A5%E6%9C%AC", b"%C2%A9", b"%D0%AF", b"%E3%81", b"%A5%41", b"%80", b"%A0", b"%82",
+    b"%8E", b"%EE%FF", b"%E3%81%82%82%A0", b"a+b%20c", b"%u30", b"%4g", b"%g4", b"%u304",
+    b"%u3042x", b"%u%41", b"%41%4", b"%uFF71", b"%8E%B1%A4%A2",
+]
+
+# Decode runs: (encoded text, Auto, selected encoding, further candidate set).
+DECODES = [
+    (b"", 1, 0, 0), (b"a+b%20c", 1, 0, 0), (b"%u3042abc", 1, 2, 0), (b"%41%u3042", 1, 0, 0),
+    (b"%E3%81%82", 1, 0, 0), (b"%82%A0", 1, 3, 0), (b"%A5%A2%A5%A4", 1, 0, 0),
+    (b"%C6%FC%CB%DC", 1, 0, 0), (b"%A4%A2", 1, 0, 7), (b"%E6%97%A5%E6%9C%AC", 1, 0, 5),
+    (b"%D0%AF", 1, 0, 15), (b"%41", 1, 1, 0), (b"abc", 0, 3, 0), (b"%41%42", 0, 3, 9),
+    (b"%u3042", 0, 0, 8), (b"%A4%A2", 0, 1, 3), (b"%ZZabc", 0, 0, 0), (b"%4", 0, 0, 0),
+    (b"%u30", 0, 3, 0), (b"%U3042", 0, 0, 12), (b"%8F%B0%A1", 0, 1, 2), (b"%A4%FF", 0, 1, 6),
+    (b"%u", 0, 3, 0), (b"%uH", 0, 3, 0), (b"%u30F", 0, 3, 0), (b"%4", 0, 3, 0),
+    (b"%FE%FE%8E", 0, 1, 0), (b"%E3%80%80%FF", 0, 2, 14),
+]
+
+# Encode runs: (Shift_JIS text, path, escape flags, upper-case digits).
+ONE_CHARACTER = [b"\x82\xA0", b"\xB1", b"\x81\x40", b"\x88\xEA", b"A", b" ", b"~",
+                 b"\x81\x40a\x88\xEAb"]
+EUC_BYTES = [b"\x88\x9F", b"\xE0\x40", b"\xEA\xA4", b"\xED\x40", b"\x9F\xFC", b"\xEF\xFC",
+             b"\xDF", b"\x82 ", b"\x82", b"\x81\x7F", b"\xF0\x40", b"\xF0\xA1", b"\xA0", b"\x80"]
+ENCODES = [(t, p, 1, 1) for t in ONE_CHARACTER for p in range(4)]
+ENCODES += [(t, 1, 1, 1) for t in EUC_BYTES]
+ENCODES += [
+    (b"\r\n", 0, 1, 1), (b"\r\na\r\nb\r\n", 0, 1, 1), (b"a b/c?d=e", 0, 7, 0),
+    (b"\xE3", 0, 7, 0), (b"a/\x82\xA0\xB1", 1, 7, 0), (b" :", 0, 0, 1), (b"+%#;*!'()", 2, 7, 0),
+    (b"\x82\xA0" * 150, 2, 1, 1), (b"\xB1" * 200, 3, 1, 1), (b"\x87\x90\xED\x40\xFA\x4A", 2, 7, 1),
+    (b"\x81\x7E\x81\x98", 3, 1, 1), (b"\xA5\xB1\x82\xA0", 0, 1, 1),
+]
+
+NUMBERS = [
+    b"", b"12", b"  42", b"\t5", b"-5", b"+7", b"- 5", b"--5", b"+-5", b"0x1F", b"0X1f", b"&hff",
+    b"&HFF", b"&x1", b"0h1", b"-0x10", b"12abc", b"1e3", b"007", b"0x", b"0xg", b"&h", b"0x0010",
+    b"18446744073709551615", b"0x10000000000000000", b"  +0x7f", b"99999999999999999999999",
+]
+
+# Hexadecimal fields: (text, count, raw).
+FIELDS = [
+    (b"41", 2, 0), (b"ff", 2, 0), (b"4", 2, 0), (b"4G", 2, 0), (b"Zz", 2, 0), (b"", 2, 0),
+    (b" 4", 2, 0), (b"12", 2, 1), (b"ff", 2, 1), (b"0x12", 4, 1), (b"12345", 3, 0),
+    (b"1" * 30, 30, 0), (b"4\x00" + b"1", 2, 0), (b"-0x7f", 5, 1),
+]
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    for i, text in enumerate(ENCODED):
+        write("detect_charset", "table-%02d" % i, text)
+    for i, (text, auto, selected, extra) in enumerate(DECODES):
+        write("decode", "table-%02d" % i, bytes([selected | auto << 2 | extra << 3]) + text)
+    for i, text in enumerate(ENCODED):
+        write("decode", "escapes-%02d" % i, bytes([0x04 | (i % 16) << 3]) + text)
+    for i, (text, path, flags, upper) in enumerate(ENCODES):
+        write("encode", "table-%02d" % i, bytes([path | flags << 2 | upper << 5]) + text)
+    for i, text in enumerate(NUMBERS):
+        write("parse_integer", "table-%02d" % i, text)
+    for i, (text, count, raw) in enumerate(FIELDS):
+        write("parse_hex_field", "table-%02d" % i, bytes([count, raw]) + text)
+
+
+if __name__ == "__main__":
+    main()
