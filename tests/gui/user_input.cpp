@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "gui_wait.h"
+
 namespace {
 
 INPUT Key(WORD key, bool up) {
@@ -33,6 +35,26 @@ void PressKeys(std::initializer_list<WORD> keys) {
     for (auto key = keys.end(); key != keys.begin();)
         inputs.push_back(Key(*--key, true));
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void KeyDown(WORD key) {
+    INPUT input = Key(key, false);
+    SendInput(1, &input, sizeof input);
+}
+
+void KeyUp(WORD key) {
+    INPUT input = Key(key, true);
+    SendInput(1, &input, sizeof input);
+}
+
+bool HoldKeysUntil(std::initializer_list<WORD> keys, const std::function<bool()>& done,
+                   unsigned timeoutMs) {
+    for (WORD key : keys)
+        KeyDown(key);
+    bool happened = WaitUntil(done, timeoutMs);
+    for (auto key = keys.end(); key != keys.begin();)
+        KeyUp(*--key);
+    return happened;
 }
 
 void ClickAt(POINT point) {

@@ -6,8 +6,19 @@
 
 #include <initializer_list>
 
-// Presses the keys in order and releases them in reverse: {VK_CONTROL, 'E'}.
+#include <functional>
+
+// Presses the keys in order and releases them in reverse at once: for keys
+// whose handling reads the message alone (Alt+F4, Escape, Enter, letters).
 void PressKeys(std::initializer_list<WORD> keys);
+
+// Holds the keys down, in order, until `done` is true (or `timeoutMs` pass),
+// then releases them: for a chord whose handler asks for the key state at the
+// moment it runs (the program's Ctrl keys), as a person's fingers would hold it.
+bool HoldKeysUntil(std::initializer_list<WORD> keys, const std::function<bool()>& done,
+                   unsigned timeoutMs = 5000);
+void KeyDown(WORD key);
+void KeyUp(WORD key);
 
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(POINT point);

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "gui_paths.h"
 #include "gui_wait.h"
 #include "remote_block.h"
+#include "user_input.h"
 
 namespace {
 
@@ -240,19 +242,61 @@ void VarnokeApp::Stop() {
     }
 }
 
+namespace {
+
+std::string EditText(HWND edit) {
+    char text[64] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Wine takes the key state afresh from the X display when a window of its
+// gains the X focus, which can happen after the first keys have been sent and
+// so lose a held Shift or Ctrl. Shift+Q typed into an edit box of the window
+// comes out as "Q" once that has happened.
+bool SettleKeyState(HWND window) {
+    HWND edit = FindWindowExA(window, nullptr, "Edit", nullptr);
+    if (!edit)
+        return true;
+    LRESULT length = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+    std::string saved(static_cast<size_t>(length) * 2 + 2, '\0');
+    saved.resize(static_cast<size_t>(
+        SendMessageA(edit, WM_GETTEXT, saved.size(), reinterpret_cast<LPARAM>(&saved[0]))));
+    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    bool settled = WaitUntil(
+        [&] {
+            SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+            HoldKeysUntil(
+                {VK_SHIFT, 'Q'}, [&] { return !EditText(edit).empty(); }, 1000);
+            return EditText(edit) == "Q";
+        },
+        10000);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
+    return settled;
+}
+
+}  // namespace
+
 bool FocusControl(HWND window, HWND control) {
+    static std::set<HWND> settled;
+    bool changed = GetForegroundWindow() != window;
     SetForegroundWindow(window);
-    PostMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
-    DWORD thread = GetWindowThreadProcessId(window, nullptr);
-    bool focused = WaitUntil([&] {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        return GetForegroundWindow() == window && GetGUIThreadInfo(thread, &info) &&
-               info.hwndFocus == control;
-    });
+    if (!WaitUntil([&] { return GetForegroundWindow() == window; }))
+        return false;
+    if ((changed || settled.count(window) == 0) && !SettleKeyState(window))
+        return false;
+    settled.insert(window);
+    // Sent, not posted: when it returns, the dialog has moved the focus and
+    // selected an edit box's whole text, which is then undone.
+    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ||
+        info.hwndFocus != control)
+        return false;
     char className[16] = "";
     GetClassNameA(control, className, sizeof className);
     if (lstrcmpiA(className, "Edit") == 0)
         SendMessageA(control, EM_SETSEL, 0, 0);
-    return focused;
+    return true;
 }

@@ -1,0 +1,147 @@
+// Keys pressed in the window as a user presses them: through the system's
+// input queue to the control with the focus.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui_fixture.h"
+#include "gui_text.h"
+#include "gui_wait.h"
+#include "user_input.h"
+#include "varnoke_ids.h"
+
+namespace {
+
+void PrepareBoxes(VarnokeApp& app, const char* encoded, const char* plain, int charset) {
+    app.SetCheck(kAutoCheck, false);
+    app.SelectCharset(charset);
+    SetToggles(app, kPlainToggles);
+    app.SetText(kEncodedBox, encoded);
+    app.SetText(kPlainBox, plain);
+}
+
+// Ctrl+D first, which the lower box must ignore; Ctrl+E then encodes. Had
+// Ctrl+D decoded, the lower box would read "A" and encode to "A".
+TEST(Keyboard, CtrlEEncodesFromTheLowerBoxAndCtrlDDoesNothingThere) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    PrepareBoxes(*app, "%41", "\x82\xA0", kSjis);
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kPlainBox)));
+    KeyDown(VK_CONTROL);
+    PressKeys({'D'});
+    EXPECT_TRUE(HoldKeysUntil({'E'}, [&] { return app->Text(kEncodedBox) != "%41"; }))
+        << "Ctrl+E in the lower box did not encode";
+    KeyUp(VK_CONTROL);
+    EXPECT_EQ(app->Text(kEncodedBox), "%82%A0");
+    EXPECT_EQ(Legible(app->Text(kPlainBox)), Legible("\x82\xA0")) << "the lower box changed";
+}
+
+// Ctrl+E first, which the upper box must ignore; Ctrl+D then decodes. Had
+// Ctrl+E encoded, the upper box would read "b" and decode to "b".
+TEST(Keyboard, CtrlDDecodesFromTheUpperBoxAndCtrlEDoesNothingThere) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    PrepareBoxes(*app, "%E3%81%82", "b", kUtf8);
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kEncodedBox)));
+    KeyDown(VK_CONTROL);
+    PressKeys({'E'});
+    EXPECT_TRUE(HoldKeysUntil({'D'}, [&] { return app->Text(kPlainBox) != "b"; }))
+        << "Ctrl+D in the upper box did not decode";
+    KeyUp(VK_CONTROL);
+    EXPECT_EQ(Legible(app->Text(kPlainBox)), Legible("\x82\xA0"));
+    EXPECT_EQ(app->Text(kEncodedBox), "%E3%81%82") << "the upper box changed";
+}
+
+TEST(Keyboard, CtrlASelectsTheWholeTextOfEitherBox) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    const std::string text = "first line\r\nsecond line";
+    PrepareBoxes(*app, text.c_str(), text.c_str(), kSjis);
+    const struct {
+        const char* name;
+        int box;
+        bool shift;
+    } cases[] = {
+        {"upper box", kEncodedBox, false},
+        {"lower box", kPlainBox, false},
+        {"lower box, Ctrl+Shift+A", kPlainBox, true},
+    };
+    for (const auto& c : cases) {
+        HWND box = app->Control(c.box);
+        ASSERT_TRUE(FocusControl(app->dialog(), box)) << c.name;
+        ASSERT_EQ(SendMessageA(box, EM_GETSEL, 0, 0), 0) << c.name << ": the caret is not at 0";
+        const LRESULT whole = MAKELRESULT(0, text.size());
+        auto selected = [&] { return SendMessageA(box, EM_GETSEL, 0, 0) == whole; };
+        bool held = c.shift ? HoldKeysUntil({VK_CONTROL, VK_SHIFT, 'A'}, selected)
+                            : HoldKeysUntil({VK_CONTROL, 'A'}, selected);
+        EXPECT_TRUE(held) << c.name << ": selection " << LOWORD(SendMessageA(box, EM_GETSEL, 0, 0))
+                          << " to " << HIWORD(SendMessageA(box, EM_GETSEL, 0, 0))
+                          << ", not the whole " << text.size();
+        EXPECT_EQ(app->Text(c.box), text) << c.name;
+    }
+}
+
+// Enter breaks the line in a box; elsewhere it presses the default button,
+// Decode, or the button that has the focus.
+TEST(Keyboard, EnterBreaksTheLineInABoxAndPressesAButtonElsewhere) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    PrepareBoxes(*app, "%41", "x", kSjis);
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kPlainBox)));
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) == "\r\nx"; }))
+        << "Enter in the lower box: \"" << Legible(app->Text(kPlainBox)) << "\"";
+    EXPECT_EQ(app->Text(kEncodedBox), "%41");
+
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kAutoCheck)));
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) == "A"; }))
+        << "Enter on the Auto box did not decode: \"" << Legible(app->Text(kPlainBox)) << "\"";
+
+    app->SetText(kPlainBox, "a b");
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kEncodeButton)));
+    PressKeys({VK_RETURN});
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(kEncodedBox) == "a+b"; }))
+        << "Enter on the Encode button: \"" << app->Text(kEncodedBox) << "\"";
+}
+
+// Escape, then a key that shows on the screen with the same focus: once it
+// shows, the Escape before it has been handled, and the window must be open.
+TEST(Keyboard, EscapeLeavesTheWindowOpen) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    const struct {
+        const char* name;
+        int focus;
+        WORD then;  // Space toggles the Auto box and presses a button; Q types a letter
+    } cases[] = {
+        {"focus on the Auto box", kAutoCheck, VK_SPACE},
+        {"focus on the Decode button", kDecodeButton, VK_SPACE},
+        {"focus in the upper box", kEncodedBox, 'Q'},
+    };
+    for (const auto& c : cases) {
+        PrepareBoxes(*app, "%41", "", kSjis);
+        ASSERT_TRUE(FocusControl(app->dialog(), app->Control(c.focus))) << c.name;
+        PressKeys({VK_ESCAPE});
+        PressKeys({c.then});
+        auto shown = [&] {
+            switch (c.focus) {
+                case kAutoCheck:
+                    return app->Checked(kAutoCheck);
+                case kDecodeButton:
+                    return app->Text(kPlainBox) == "A";
+                default:
+                    return app->Text(kEncodedBox) == "q%41";
+            }
+        };
+        EXPECT_TRUE(WaitUntil([&] { return !app->Running() || shown(); })) << c.name;
+        EXPECT_TRUE(app->Running() && IsWindowVisible(app->dialog()))
+            << c.name << ": Escape closed the window";
+        if (!app->Running()) {
+            app = SharedApp();
+            ASSERT_TRUE(app);
+        }
+    }
+}
+
+}  // namespace
