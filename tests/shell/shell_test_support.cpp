@@ -1,0 +1,220 @@
+#include "shell_test_support.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "main_dialog.h"
+#include "resource_ids.h"
+
+std::string Ansi(const char* utf8) {
+    int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    std::wstring wide(units, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], units);
+    int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string ansi(bytes, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &ansi[0], bytes, nullptr, nullptr);
+    ansi.resize(bytes - 1);
+    return ansi;
+}
+
+std::string TextOf(HWND window) {
+    int length = GetWindowTextLengthA(window);
+    std::string text(length + 1, '\0');
+    int copied = GetWindowTextA(window, &text[0], length + 1);
+    text.resize(copied);
+    return text;
+}
+
+std::string DialogItemText(HWND dialog, int id) {
+    return TextOf(GetDlgItem(dialog, id));
+}
+
+TempFolder::TempFolder() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    static int counter;
+    path_ = std::string(base) + "varnoke-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
+            std::to_string(++counter);
+    CreateDirectoryA(path_.c_str(), nullptr);
+}
+
+TempFolder::~TempFolder() {
+    std::string from = path_ + '\0';  // the operation wants a double-zero list
+    SHFILEOPSTRUCTA operation = {};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_NO_UI;
+    SHFileOperationA(&operation);
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& content) {
+    std::string file = path_ + "\\" + name;
+    HANDLE handle = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+    CloseHandle(handle);
+    return file;
+}
+
+bool OpenClipboardWithRetry(HWND owner) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (OpenClipboard(owner))
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+bool PutClipboardText(const std::string& text) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!OpenClipboardWithRetry(nullptr)) {
+        GlobalFree(block);
+        return false;
+    }
+    EmptyClipboard();
+    bool put = SetClipboardData(CF_TEXT, block) != nullptr;
+    CloseClipboard();
+    return put;
+}
+
+bool ReadClipboardText(std::string* text, SIZE_T* blockSize) {
+    if (!OpenClipboardWithRetry(nullptr))
+        return false;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    bool read = false;
+    if (data) {
+        const char* locked = static_cast<const char*>(GlobalLock(data));
+        if (locked) {
+            *text = locked;
+            if (blockSize)
+                *blockSize = GlobalSize(data);
+            GlobalUnlock(data);
+            read = true;
+        }
+    }
+    CloseClipboard();
+    return read;
+}
+
+namespace {
+
+constexpr UINT kRunScriptMessage = WM_APP + 1;
+const std::function<void(HWND)>* CurrentScript;
+
+// The real dialog procedure, with one message of the test's own that runs the
+// script once the dialog has been built and its message loop runs.
+INT_PTR CALLBACK ScriptedMainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kRunScriptMessage) {
+        (*CurrentScript)(dialog);
+        SendMessageA(dialog, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+    INT_PTR result = MainDialogProc(dialog, message, wParam, lParam);
+    if (message == WM_INITDIALOG)
+        PostMessageA(dialog, kRunScriptMessage, 0, 0);
+    return result;
+}
+
+struct Watch {
+    HWND owner;
+    std::function<void(HWND)> onBox;
+    DWORD deadline;
+    bool seen;
+    UINT_PTR timer;
+};
+Watch* CurrentWatch;
+
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+// A box that is not the one expected must not leave the test waiting forever.
+BOOL CALLBACK CloseStrayDialog(HWND window, LPARAM lParam) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (lstrcmpA(className, "#32770") == 0 && window != reinterpret_cast<HWND>(lParam) &&
+        IsWindowVisible(window))
+        PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return TRUE;
+}
+
+BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM lParam) {
+    OwnedSearch* search = reinterpret_cast<OwnedSearch*>(lParam);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (lstrcmpA(className, "#32770") == 0 && GetWindow(window, GW_OWNER) == search->owner &&
+        IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK WatchTimer(HWND, UINT, UINT_PTR, DWORD) {
+    Watch* watch = CurrentWatch;
+    if (!watch || watch->seen)
+        return;
+    OwnedSearch search = {watch->owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found) {
+        watch->seen = true;
+        watch->onBox(search.found);
+    } else if (GetTickCount() > watch->deadline) {
+        EnumThreadWindows(GetCurrentThreadId(), CloseStrayDialog,
+                          reinterpret_cast<LPARAM>(watch->owner));
+        KillTimer(nullptr, watch->timer);
+        watch->timer = 0;
+    }
+}
+
+BOOL CALLBACK CollectStatic(HWND window, LPARAM lParam) {
+    std::string* texts = reinterpret_cast<std::string*>(lParam);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof(className));
+    if (lstrcmpiA(className, "Static") == 0) {
+        std::string text = TextOf(window);
+        if (!text.empty()) {
+            if (!texts->empty())
+                *texts += "|";
+            *texts += text;
+        }
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+void RunMainDialog(const std::function<void(HWND)>& script) {
+    CurrentScript = &script;
+    DialogBoxParamA(GetModuleHandleA(nullptr), MAIN_DIALOG_TEMPLATE, nullptr,
+                    ScriptedMainDialogProc, 0);
+    CurrentScript = nullptr;
+}
+
+OwnedBoxWatcher::OwnedBoxWatcher(HWND owner, const std::function<void(HWND)>& onBox,
+                                 UINT timeoutMs) {
+    CurrentWatch = new Watch{owner, onBox, GetTickCount() + timeoutMs, false, 0};
+    CurrentWatch->timer = SetTimer(nullptr, 0, 50, WatchTimer);
+}
+
+OwnedBoxWatcher::~OwnedBoxWatcher() {
+    if (CurrentWatch->timer)
+        KillTimer(nullptr, CurrentWatch->timer);
+    delete CurrentWatch;
+    CurrentWatch = nullptr;
+}
+
+bool OwnedBoxWatcher::seen() const {
+    return CurrentWatch->seen;
+}
+
+std::string StaticTexts(HWND box) {
+    std::string texts;
+    EnumChildWindows(box, CollectStatic, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
