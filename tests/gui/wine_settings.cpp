@@ -14,10 +14,10 @@ std::string BrowserLogDos() {
 
 WineSettings::WineSettings(const std::string& browserScript, const std::string& browserLog) {
     Set("Software\\Wine\\X11 Driver", "Decorated", "N");
-    Set("Software\\Wine\\WineBrowser", "Browsers", browserScript);
-    // The browser is started by the program's shell call, which hands on this
-    // process's environment through the program.
-    SetEnvironmentVariableA("VARNOKE_GUI_BROWSER_LOG", browserLog.c_str());
+    // Wine's browser launcher reads each entry as a command line and adds the
+    // address as the last argument.
+    Set("Software\\Wine\\WineBrowser", "Browsers",
+        "/bin/sh \"" + browserScript + "\" \"" + browserLog + "\"");
 }
 
 WineSettings::~WineSettings() {
