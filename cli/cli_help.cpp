@@ -1,6 +1,10 @@
 // The text of --help: every option, each with an example.
 #include "cli_options.h"
 
+const char* CliVersionText() {
+    return "Version " VARNOKE_CLI_VERSION;
+}
+
 const char* CliHelpText() {
     return "Usage: varnoke-cli encode [OPTIONS] [TEXT...]\n"
            "       varnoke-cli decode [OPTIONS] [TEXT...]\n"

@@ -39,3 +39,6 @@ const char* CharsetName(CharsetIndex charset);
 
 // The help text, in UTF-8.
 const char* CliHelpText();
+
+// "Version 1.03", as the desktop program's About box shows it.
+const char* CliVersionText();

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     if (options.showHelp) {
         TerminalText().Utf8ToTerminal(CliHelpText(), out);
     } else if (options.showVersion) {
-        out.Append("Version 1.03", 12);
+        out.Append(CliVersionText(), std::strlen(CliVersionText()));
         out.Append(kAnswerLineBreak, std::strlen(kAnswerLineBreak));
     } else {
         CliSession session(options, out);
