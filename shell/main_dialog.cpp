@@ -168,6 +168,13 @@ bool IsControlDown() {
     return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
+// A multi-line edit box in a dialog answers Escape by posting WM_CLOSE to the
+// dialog, which would close the window with the user's text. Escape does
+// nothing here, so the boxes never see that key.
+bool IsEscapeKey(UINT message, WPARAM wParam) {
+    return message == WM_KEYDOWN && wParam == VK_ESCAPE;
+}
+
 }  // namespace
 
 bool IsWebAddress(const char* text) {
@@ -196,8 +203,11 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     }
 }
 
-// Every message, the keys acted on included, then goes to the box's own procedure.
+// Every other message, the keys acted on included, then goes to the box's own
+// procedure.
 LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsEscapeKey(message, wParam))
+        return 0;
     if (message == WM_KEYDOWN && IsControlDown()) {
         if (wParam == 'A')
             SendMessageA(box, EM_SETSEL, 0, -1);
@@ -208,6 +218,8 @@ LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM
 }
 
 LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsEscapeKey(message, wParam))
+        return 0;
     if (message == WM_KEYDOWN && IsControlDown()) {
         if (wParam == 'A')
             SendMessageA(box, EM_SETSEL, 0, -1);

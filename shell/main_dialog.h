@@ -6,7 +6,8 @@
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Ctrl+A selects the whole box; Ctrl+D in the upper box decodes.
+// Ctrl+A selects the whole box; Ctrl+D in the upper box decodes. Escape is
+// kept from both boxes, so that it never closes the window.
 LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 // Ctrl+A selects the whole box; Ctrl+E in the lower box encodes.
 LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);

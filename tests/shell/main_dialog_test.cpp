@@ -209,6 +209,29 @@ TEST(MainDialogTest, WebOpensOnlyWebAddresses) {
         EXPECT_EQ(IsWebAddress(c.text), c.opens) << '"' << c.text << '"';
 }
 
+// A multi-line edit box in a dialog would post WM_CLOSE on Escape; in either
+// box Escape must leave the window open and the text in place.
+TEST(MainDialogTest, EscapeInABoxDoesNotCloseTheWindow) {
+    RunMainDialog([](HWND dialog) {
+        for (int id : {IDC_ENCODED_BOX, IDC_PLAIN_BOX}) {
+            SCOPED_TRACE(id);
+            HWND box = GetDlgItem(dialog, id);
+            SetWindowTextA(box, "kept");
+            SetFocus(box);
+            // As the dialog's message loop hands a key press over.
+            MSG key = {box, WM_KEYDOWN, VK_ESCAPE, 0x00010001, GetTickCount(), {0, 0}};
+            if (!IsDialogMessageA(dialog, &key))
+                DispatchMessageA(&key);
+            MSG pending;
+            EXPECT_FALSE(PeekMessageA(&pending, dialog, WM_CLOSE, WM_CLOSE, PM_NOREMOVE))
+                << "a close is on its way";
+            Command(dialog, IDCANCEL);  // what the dialog manager makes of Escape elsewhere
+            EXPECT_TRUE(IsWindowVisible(dialog));
+            EXPECT_EQ(TextOf(box), "kept");
+        }
+    });
+}
+
 void* FailingAllocate(size_t) {
     return nullptr;
 }

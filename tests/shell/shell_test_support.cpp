@@ -109,6 +109,8 @@ const std::function<void(HWND)>* CurrentScript;
 // script once the dialog has been built and its message loop runs.
 INT_PTR CALLBACK ScriptedMainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kRunScriptMessage) {
+        // The dialog shows itself once its queue is idle; the script wants it now.
+        ShowWindow(dialog, SW_SHOWNORMAL);
         (*CurrentScript)(dialog);
         SendMessageA(dialog, WM_CLOSE, 0, 0);
         return TRUE;
