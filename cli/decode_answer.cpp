@@ -8,10 +8,12 @@
 
 namespace {
 
-size_t CountQuestionMarks(const char* text) {
+// A "?" is rare in a reading, so the search is left to memchr.
+size_t CountQuestionMarks(const char* text, size_t length) {
     size_t count = 0;
-    for (; *text; ++text)
-        count += *text == '?';
+    for (const char* end = text + length;
+         (text = static_cast<const char*>(std::memchr(text, '?', end - text))); ++text)
+        ++count;
     return count;
 }
 
@@ -19,16 +21,20 @@ size_t CountQuestionMarks(const char* text) {
 // characters that code page 932 lacks. The decoded bytes lie at the work
 // area's start while the readings are shown.
 size_t DefaultCharsOf(CharsetIndex charset, const char* reading, const uint8_t* decoded) {
+    if (charset != kCharsetUtf8 && charset != kCharsetUtf16)
+        return 0;  // Shift_JIS bytes, shown as they are
+    size_t shown = CountQuestionMarks(reading, std::strlen(reading));
+    if (shown == 0)
+        return 0;
     size_t source = 0;
     if (charset == kCharsetUtf8) {
-        source = CountQuestionMarks(reinterpret_cast<const char*>(decoded));
-    } else if (charset == kCharsetUtf16) {
+        const char* bytes = reinterpret_cast<const char*>(decoded);
+        source = CountQuestionMarks(bytes, std::strlen(bytes));
+    } else {
         for (const uint8_t* unit = decoded; unit[0] || unit[1]; unit += 2)
             source += unit[0] == '?' && unit[1] == 0;
-    } else {
-        return 0;  // Shift_JIS bytes, shown as they are
     }
-    return CountQuestionMarks(reading) - source;
+    return shown - source;
 }
 
 CharsetIndex NextCandidate(CandidateMask candidates, int after) {

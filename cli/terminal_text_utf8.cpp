@@ -26,10 +26,12 @@ bool IsAscii(const char* text, size_t length) {
     return true;
 }
 
+// Counts a byte that is rare in the texts, such as "?".
 size_t CountByte(const char* text, size_t length, char byte) {
     size_t count = 0;
-    for (size_t i = 0; i < length; ++i)
-        count += text[i] == byte;
+    for (const char* end = text + length;
+         (text = static_cast<const char*>(std::memchr(text, byte, end - text))); ++text)
+        ++count;
     return count;
 }
 
@@ -89,7 +91,8 @@ bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out
     size_t unmapped = 0;
     for (size_t i = 0; i < unitCount; ++i)
         unmapped += units[i] == kUnmappedUnit;
-    outputUnmappedBytes += unmapped - CountMiddleDots(text, length);
+    if (unmapped > 0)
+        outputUnmappedBytes += unmapped - CountMiddleDots(text, length);
     size_t room = 3 * unitCount + 1;
     char* utf8 = out.Reserve(room);
     if (!utf8)
