@@ -88,3 +88,12 @@ int EncodeByte(uint8_t byte, uint8_t flags, const EscapeFormat& format, char* ou
     }
     return WriteByteEscape(byte, format, out);
 }
+
+void MakeByteEscapeTable(uint8_t flags, const EscapeFormat& format, ByteEscapeTable* table) {
+    for (int byte = 0; byte < 256; ++byte) {
+        char written[4] = {};
+        table->lengths[byte] =
+            static_cast<uint8_t>(EncodeByte(static_cast<uint8_t>(byte), flags, format, written));
+        std::memcpy(table->chars[byte], written, 4);
+    }
+}

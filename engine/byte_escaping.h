@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "charset.h"
 
@@ -56,3 +57,19 @@ inline int WriteUnitEscape(uint16_t unit, const UnitEscapeFormat& format, char* 
 // Writes one byte at `out` (which has room for four) as itself, as "+", or as
 // an escape, and returns the number of characters written: 1 or 3.
 int EncodeByte(uint8_t byte, uint8_t flags, const EscapeFormat& format, char* out);
+
+// What EncodeByte writes for every byte value under one run's flags and
+// format, made by EncodeByte itself once per run, so that a long text is
+// escaped by lookup instead of by a test per byte.
+struct ByteEscapeTable {
+    char chars[256][4];  // the characters, then zero bytes
+    uint8_t lengths[256];
+};
+
+void MakeByteEscapeTable(uint8_t flags, const EscapeFormat& format, ByteEscapeTable* table);
+
+// EncodeByte by lookup: the same characters and count; `out` needs room for four.
+inline int WriteEscapedByte(const ByteEscapeTable& table, uint8_t byte, char* out) {
+    std::memcpy(out, table.chars[byte], 4);
+    return table.lengths[byte];
+}

@@ -151,6 +151,15 @@ int DetectCharset(const char* text) {
         if (scan.Has(kCandidateSjis))
             TestSjis(scan, c, after);
         p = after;
+        // Once UTF-8 and EUC-JP are ruled out (which takes an escape of 0x80
+        // or more, so that seen is settled), an escape that the Shift_JIS test
+        // is to skip changes nothing but the skip: step over it, unless it is
+        // a "%u" or too close to the end, which end the scan.
+        if (scan.sjisSkip && !scan.Has(kCandidateUtf8 | kCandidateEuc) && after[0] == '%' &&
+            after[1] != '\0' && after[2] != '\0' && after[1] != 'u') {
+            scan.sjisSkip = false;
+            p = after + 3;
+        }
     }
 
     if (scan.utf8Pending > 0)

@@ -4,7 +4,6 @@
 #include <iconv.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "code_page.h"
 
@@ -161,31 +160,31 @@ size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
         } else if (code >= 0xD800 && code <= 0xDFFF) {
             code = kReplacementUnit;  // a lone surrogate has no UTF-8 form
         }
-        char bytes[4];
-        size_t length;
+        // Each form is written straight into place once it is known to fit
+        // beside the terminator.
         if (code < 0x80) {
-            bytes[0] = static_cast<char>(code);
-            length = 1;
+            if (written + 1 >= room)
+                break;
+            out[written++] = static_cast<char>(code);
         } else if (code < 0x800) {
-            bytes[0] = static_cast<char>(0xC0 | code >> 6);
-            bytes[1] = static_cast<char>(0x80 | (code & 0x3F));
-            length = 2;
+            if (written + 2 >= room)
+                break;
+            out[written++] = static_cast<char>(0xC0 | code >> 6);
+            out[written++] = static_cast<char>(0x80 | (code & 0x3F));
         } else if (code < 0x10000) {
-            bytes[0] = static_cast<char>(0xE0 | code >> 12);
-            bytes[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | (code & 0x3F));
-            length = 3;
+            if (written + 3 >= room)
+                break;
+            out[written++] = static_cast<char>(0xE0 | code >> 12);
+            out[written++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out[written++] = static_cast<char>(0x80 | (code & 0x3F));
         } else {
-            bytes[0] = static_cast<char>(0xF0 | code >> 18);
-            bytes[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            bytes[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            bytes[3] = static_cast<char>(0x80 | (code & 0x3F));
-            length = 4;
+            if (written + 4 >= room)
+                break;
+            out[written++] = static_cast<char>(0xF0 | code >> 18);
+            out[written++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out[written++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out[written++] = static_cast<char>(0x80 | (code & 0x3F));
         }
-        if (written + length >= room)
-            break;
-        std::memcpy(out + written, bytes, length);
-        written += length;
     }
     out[written++] = '\0';
     return written;

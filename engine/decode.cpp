@@ -58,15 +58,30 @@ const char* ReadingLabel(CharsetIndex charset) {
     return kLabels[charset];
 }
 
-size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
+namespace {
+
+// One loop per mode, so that the mode is not tested once per character.
+template <bool kUtf16Mode>
+size_t PercentDecodeIn(const char* text, uint8_t* out) {
     uint8_t* start = out;
     const char* p = text;
     while (*p) {
-        if (*p == '%' && p[1] == 'u') {
+        const uint8_t* digits = kHexDigits.values;
+        if (*p != '%') {
+            *out++ = *p == '+' ? ' ' : static_cast<uint8_t>(*p);
+            ++p;
+        } else if (digits[static_cast<uint8_t>(p[1])] < 16 &&
+                   digits[static_cast<uint8_t>(p[2])] < 16) {
+            // The common escape of two hexadecimal digits, with no end of the
+            // text within it: a zero byte is no digit, so p[2] is read only
+            // when p[1] is a character.
+            *out++ = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[1])] << 4 |
+                                          digits[static_cast<uint8_t>(p[2])]);
+            p += 3;
+        } else if (p[1] == 'u') {
             p = DecodeUnitEscape(p, out);
             continue;  // already a whole unit: no zero byte behind it
-        }
-        if (*p == '%') {
+        } else {
             *out++ = HexFieldByte(p + 1);
             if (p[1] == '\0')
                 p += 1;
@@ -74,16 +89,19 @@ size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
                 p += 2;
             else
                 p += 3;
-        } else {
-            *out++ = *p == '+' ? ' ' : static_cast<uint8_t>(*p);
-            ++p;
         }
-        if (utf16Mode)
+        if (kUtf16Mode)
             *out++ = 0;
     }
     out[0] = 0;
     out[1] = 0;
     return static_cast<size_t>(out - start);
+}
+
+}  // namespace
+
+size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
+    return utf16Mode ? PercentDecodeIn<true>(text, out) : PercentDecodeIn<false>(text, out);
 }
 
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {

@@ -26,14 +26,15 @@ size_t TrimTrailingLineBreaks(char* text, size_t length) {
     return length;
 }
 
-// Escapes every byte of a zero-terminated source through EncodeByte.
-char* EncodeBytewise(const uint8_t* source, uint8_t flags, const EscapeFormat& format, char* out) {
+// Escapes every byte of a zero-terminated source as EncodeByte does.
+char* EncodeBytewise(const uint8_t* source, const ByteEscapeTable& bytes, char* out) {
     for (; *source; ++source)
-        out += EncodeByte(*source, flags, format, out);
+        out += WriteEscapedByte(bytes, *source, out);
     return out;
 }
 
-char* EncodeEuc(const uint8_t* text, uint8_t flags, const EscapeFormat& format, char* out) {
+char* EncodeEuc(const uint8_t* text, const ByteEscapeTable& bytes, const EscapeFormat& format,
+                char* out) {
     for (size_t i = 0; text[i];) {
         uint8_t c = text[i];
         uint8_t t = text[i + 1];  // the terminator when c is the last byte
@@ -48,7 +49,7 @@ char* EncodeEuc(const uint8_t* text, uint8_t flags, const EscapeFormat& format, 
             out += WriteByteEscape(c, format, out);
             i += 1;
         } else {
-            out += EncodeByte(c, flags, format, out);
+            out += WriteEscapedByte(bytes, c, out);
             i += 1;
         }
     }
@@ -56,13 +57,13 @@ char* EncodeEuc(const uint8_t* text, uint8_t flags, const EscapeFormat& format, 
 }
 
 // Units below 0x100 are written exactly as single bytes are.
-char* EncodeUnits(const char16_t* units, uint8_t flags, const EscapeFormat& byteFormat,
+char* EncodeUnits(const char16_t* units, const ByteEscapeTable& bytes,
                   const UnitEscapeFormat& unitFormat, char* out) {
     for (; *units; ++units) {
         if (*units >> 8)
             out += WriteUnitEscape(*units, unitFormat, out);
         else
-            out += EncodeByte(static_cast<uint8_t>(*units), flags, byteFormat, out);
+            out += WriteEscapedByte(bytes, static_cast<uint8_t>(*units), out);
     }
     return out;
 }
@@ -131,29 +132,30 @@ EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t text
 
     const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
     const EscapeFormat format = MakeEscapeFormat(options.hexLetter);
+    ByteEscapeTable bytes;
+    MakeByteEscapeTable(options.flags, format, &bytes);
     char* result = work + layout.escapesOffset;
     char* end = result;
     switch (charset) {
         case kCharsetSjis:
-            end = EncodeBytewise(text, options.flags, format, result);
+            end = EncodeBytewise(text, bytes, result);
             break;
         case kCharsetEuc:
-            end = EncodeEuc(text, options.flags, format, result);
+            end = EncodeEuc(text, bytes, format, result);
             break;
         case kCharsetUtf8: {
             char16_t* units = reinterpret_cast<char16_t*>(work + layout.utf16Offset);
             char* utf8 = work + layout.utf8Offset;
             AnsiToUtf16(work, units, layout.textRoom);
             Utf16ToUtf8(units, utf8, layout.size - layout.utf8Offset);
-            end = EncodeBytewise(reinterpret_cast<const uint8_t*>(utf8), options.flags, format,
-                                 result);
+            end = EncodeBytewise(reinterpret_cast<const uint8_t*>(utf8), bytes, result);
             break;
         }
         case kCharsetUtf16: {
             const UnitEscapeFormat unitFormat = MakeUnitEscapeFormat(options.hexLetter);
             char16_t* units = reinterpret_cast<char16_t*>(work + layout.utf16Offset);
             AnsiToUtf16(work, units, layout.textRoom);
-            end = EncodeUnits(units, options.flags, format, unitFormat, result);
+            end = EncodeUnits(units, bytes, unitFormat, result);
             break;
         }
     }
