@@ -1,0 +1,201 @@
+// Speed of the conversion engine on realistic Japanese text of 1 KB, 1 MB and
+// 64 MB: Encode in the four encodings, Decode of the escapes of each encoding
+// with its charset selected and with Auto, and the detection alone. Beside
+// them, naive loops of our own that escape and unescape bytes through 256-entry
+// tables, the practical limit of any such conversion.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench_input.h"
+#include "charset_detection.h"
+#include "summary_reporter.h"
+#include "work_buffer.h"
+
+namespace {
+
+constexpr size_t kSizes[] = {size_t{1} << 10, size_t{1} << 20, size_t{64} << 20};
+
+// The plain text and its escapes in each encoding, made once per size.
+struct Inputs {
+    std::string text;
+    std::string escapes[kCharsetCount];
+};
+
+const Inputs& InputsOf(size_t size) {
+    static std::map<size_t, std::unique_ptr<Inputs>> made;
+    std::unique_ptr<Inputs>& inputs = made[size];
+    if (!inputs) {
+        inputs.reset(new Inputs);
+        inputs->text = JapaneseText(size);
+        for (int i = 0; i < kCharsetCount; ++i)
+            inputs->escapes[i] =
+                EncodeWhole(inputs->text, static_cast<CharsetIndex>(i), kBenchOptions);
+    }
+    return *inputs;
+}
+
+void CountBytes(benchmark::State& state, size_t bytes, size_t workArea) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["input_bytes"] = static_cast<double>(bytes);
+    if (workArea)
+        state.counters["work_area"] = static_cast<double>(workArea);
+}
+
+// The reference loops: one table lookup per byte, and no choices beyond it.
+struct ReferenceTables {
+    char literal[256];  // the byte itself or "+", 0 when it is escaped
+    char digits[256][2];
+    uint8_t value[256];  // of a hexadecimal digit, 0 for any other byte
+    ReferenceTables() : literal(), digits(), value() {
+        const char* hex = "0123456789ABCDEF";
+        for (int c = 0; c < 256; ++c) {
+            digits[c][0] = hex[c >> 4];
+            digits[c][1] = hex[c & 15];
+            bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              (c >= '0' && c <= '9') || std::strchr(".-_/:?&=,", c);
+            if (c != 0 && unreserved)
+                literal[c] = static_cast<char>(c);
+        }
+        literal[0x20] = '+';  // the space
+        for (int i = 0; i < 16; ++i) {
+            value[static_cast<unsigned char>(hex[i])] = static_cast<uint8_t>(i);
+            value[static_cast<unsigned char>("0123456789abcdef"[i])] = static_cast<uint8_t>(i);
+        }
+    }
+};
+
+const ReferenceTables kReference;
+
+void ReferenceEscape(benchmark::State& state, size_t size) {
+    const std::string& text = InputsOf(size).text;
+    std::unique_ptr<char[]> out(new char[3 * text.size() + 1]);
+    for (auto _ : state) {
+        char* o = out.get();
+        for (unsigned char c : text) {
+            if (kReference.literal[c]) {
+                *o++ = kReference.literal[c];
+            } else {
+                o[0] = '%';
+                o[1] = kReference.digits[c][0];
+                o[2] = kReference.digits[c][1];
+                o += 3;
+            }
+        }
+        *o = '\0';
+        benchmark::DoNotOptimize(out.get());
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, text.size(), 0);
+}
+
+void ReferenceUnescape(benchmark::State& state, size_t size, CharsetIndex charset) {
+    const std::string& encoded = InputsOf(size).escapes[charset];
+    std::unique_ptr<char[]> out(new char[encoded.size() + 1]);
+    for (auto _ : state) {
+        const auto* p = reinterpret_cast<const unsigned char*>(encoded.c_str());
+        char* o = out.get();
+        while (*p) {
+            if (*p == '%') {
+                *o++ = static_cast<char>(kReference.value[p[1]] << 4 | kReference.value[p[2]]);
+                p += 3;
+            } else {
+                *o++ = *p == '+' ? ' ' : static_cast<char>(*p);
+                ++p;
+            }
+        }
+        *o = '\0';
+        benchmark::DoNotOptimize(out.get());
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, encoded.size(), 0);
+}
+
+// An Encode run as the command makes it, less the allocation: the text is
+// read into the work area, then encoded there.
+void Encode(benchmark::State& state, size_t size, CharsetIndex charset) {
+    const std::string& text = InputsOf(size).text;
+    EncodeLayout layout;
+    PlanEncode(static_cast<int64_t>(text.size()), charset, &layout);
+    WorkBuffer work(layout.size);
+    for (auto _ : state) {
+        std::memcpy(work.data(), text.data(), text.size());
+        EncodedText encoded =
+            EncodeInWorkArea(work.data(), layout, text.size(), charset, kBenchOptions);
+        benchmark::DoNotOptimize(encoded.text);
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, text.size(), layout.size);
+}
+
+// Takes the readings as the box would, without copying them.
+class DiscardingDisplay : public ReadingDisplay {
+public:
+    void Replace(const char* text) override { benchmark::DoNotOptimize(text); }
+    void Append(const char* text) override { benchmark::DoNotOptimize(text); }
+};
+
+// A Decode run of the escapes of `charset`, with that charset selected, or
+// with Auto deciding.
+void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect) {
+    const std::string& encoded = InputsOf(size).escapes[charset];
+    DecodeLayout layout;
+    PlanDecode(static_cast<int64_t>(encoded.size()), &layout);
+    WorkBuffer work(layout.size);
+    DiscardingDisplay display;
+    for (auto _ : state) {
+        char* text = work.data() + layout.textOffset;
+        std::memcpy(text, encoded.c_str(), encoded.size() + 1);
+        CandidateChoice choice = ChooseCandidates(text, autoDetect, charset);
+        DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, encoded.size(), layout.size);
+}
+
+void Detect(benchmark::State& state, size_t size, CharsetIndex charset) {
+    const std::string& encoded = InputsOf(size).escapes[charset];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DetectCharset(encoded.c_str()));
+    CountBytes(state, encoded.size(), 0);
+}
+
+void RegisterAll() {
+    for (int s = 0; s < 3; ++s) {
+        const size_t size = kSizes[s];
+        const std::string suffix = std::string("/") + kSizeNames[s];
+        const benchmark::TimeUnit unit = s == 2 ? benchmark::kMillisecond : benchmark::kMicrosecond;
+        auto add = [&](const std::string& what, auto function, auto... arguments) {
+            benchmark::RegisterBenchmark((what + suffix).c_str(), function, size, arguments...)
+                ->Unit(unit);
+        };
+        add("Reference/Escape", ReferenceEscape);
+        for (int i = 0; i < kCharsetCount; ++i)
+            add(std::string("Reference/Unescape/") + CharsetName(static_cast<CharsetIndex>(i)),
+                ReferenceUnescape, static_cast<CharsetIndex>(i));
+        for (int i = 0; i < kCharsetCount; ++i) {
+            const auto charset = static_cast<CharsetIndex>(i);
+            const std::string name = CharsetName(charset);
+            add("Encode/" + name, Encode, charset);
+            add("Decode/" + name, Decode, charset, false);
+            add("Decode/Auto/" + name, Decode, charset, true);
+            add("Detect/" + name, Detect, charset);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RegisterAll();
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
