@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -149,11 +150,7 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
     {
         ScopedMedium text;
         if (text.Get(data, CF_TEXT)) {
-            GlobalLockScope locked(text.global());
-            if (locked.text()) {
-                SetDlgItemTextA(owner_, IDC_ENCODED_BOX, locked.text());
-                taken = true;
-            }
+            taken = TakeDroppedText(text.global());
         } else {
             ScopedMedium files;
             if (files.Get(data, CF_HDROP))
@@ -167,6 +164,26 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
     *effect = DROPEFFECT_COPY;
     SendMessageA(owner_, WM_COMMAND, MAKEWPARAM(IDM_DROP, 0), 0);
     return S_OK;
+}
+
+// The dropped text, whole. A source's block that holds no zero byte is read
+// only as far as the block goes.
+bool DropTarget::TakeDroppedText(HGLOBAL block) {
+    GlobalLockScope locked(block);
+    if (!locked.text())
+        return false;
+    const SIZE_T size = GlobalSize(block);
+    if (std::memchr(locked.text(), '\0', size)) {
+        SetDlgItemTextA(owner_, IDC_ENCODED_BOX, locked.text());
+        return true;
+    }
+    std::unique_ptr<char[]> text(new (std::nothrow) char[size + 1]);
+    if (!text)
+        return false;
+    std::memcpy(text.get(), locked.text(), size);
+    text[size] = '\0';
+    SetDlgItemTextA(owner_, IDC_ENCODED_BOX, text.get());
+    return true;
 }
 
 // The first file of the list: the address held in an Internet Shortcut

@@ -48,6 +48,7 @@ public:
                                    DWORD* effect) override;
 
 private:
+    bool TakeDroppedText(HGLOBAL block);
     bool TakeDroppedFile(HDROP drop);
 
     HWND owner_;

@@ -64,7 +64,7 @@ IDropTarget* NewDropTarget(HWND owner) {
 
 const POINTL kPoint = {10, 10};
 
-enum Offer { kNothing = 0, kText = 1, kFiles = 2, kBoth = 3 };
+enum Offer { kNothing = 0, kText = 1, kFiles = 2, kBoth = 3, kUnterminatedText = 4 };
 
 TestDataObject* MakeData(Offer offer) {
     auto* data = new TestDataObject;
@@ -168,6 +168,11 @@ TEST(DropTargetTest, DropPutsTextAddressOrPathIntoTheEncodedBox) {
         {"text in the system code page", kText, japanese, {}, japanese},
         {"empty text empties the box", kText, "", {}, ""},
         {"a long text arrives whole", kText, std::string(5000, 'z'), {}, std::string(5000, 'z')},
+        {"a text block without its zero byte: the block's bytes",
+         kUnterminatedText,
+         "%E3%81%82%E3%81%82",
+         {},
+         "%E3%81%82%E3%81%82"},
         {"both formats: the text wins", kBoth, "from text", {urlShortcut}, "from text"},
         {"shortcut: URL", kFiles, "", {urlShortcut}, "https://example.test/page"},
         {"shortcut with both keys: URL first", kFiles, "", {bothKeys}, "https://example.test/url"},
@@ -193,6 +198,8 @@ TEST(DropTargetTest, DropPutsTextAddressOrPathIntoTheEncodedBox) {
             data.OfferText(c.text);
         if (c.offer & kFiles)
             data.OfferFiles(c.files);
+        if (c.offer == kUnterminatedText)
+            data.OfferUnterminatedText(c.text);
 
         DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
         target->DragEnter(&data, MK_LBUTTON, kPoint, &effect);

@@ -9,6 +9,11 @@ void TestDataObject::OfferText(const std::string& text) {
     text_ = text;
 }
 
+void TestDataObject::OfferUnterminatedText(const std::string& text) {
+    OfferText(text);
+    terminated_ = false;
+}
+
 void TestDataObject::OfferFiles(const std::vector<std::string>& files) {
     hasFiles_ = true;
     files_ = files;
@@ -40,9 +45,15 @@ HRESULT TestDataObject::GetData(FORMATETC* format, STGMEDIUM* medium) {
         return DV_E_FORMATETC;
     HGLOBAL block;
     if (format->cfFormat == CF_TEXT) {
-        block = GlobalAlloc(GMEM_MOVEABLE, text_.size() + 1);
-        std::memcpy(GlobalLock(block), text_.c_str(), text_.size() + 1);
+        const size_t size = text_.size() + (terminated_ ? 1 : 0);
+        // Bytes that are not zero right behind the block, as the heap of
+        // another program may well hold: a larger block shrunk in place.
+        block = GlobalAlloc(GMEM_MOVEABLE, size + 256);
+        std::memset(GlobalLock(block), 'Z', size + 256);
+        std::memcpy(GlobalLock(block), text_.c_str(), size);
         GlobalUnlock(block);
+        GlobalUnlock(block);
+        block = GlobalReAlloc(block, size, GMEM_MOVEABLE);
     } else {
         block = MakeFileDropBlock(files_);
     }

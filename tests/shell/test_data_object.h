@@ -15,6 +15,9 @@ public:
     virtual ~TestDataObject() = default;
 
     void OfferText(const std::string& text);
+    // A CF_TEXT block that holds the text and no zero byte, as a careless
+    // source might hand over.
+    void OfferUnterminatedText(const std::string& text);
     void OfferFiles(const std::vector<std::string>& files);
 
     ULONG references() const { return references_; }
@@ -46,6 +49,7 @@ private:
     ULONG references_ = 1;
     int getDataCalls_ = 0;
     bool hasText_ = false;
+    bool terminated_ = true;
     bool hasFiles_ = false;
     std::string text_;
     std::vector<std::string> files_;
