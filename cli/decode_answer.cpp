@@ -22,10 +22,11 @@ size_t CountQuestionMarks(const char* text, size_t length) {
 // area's start while the readings are shown.
 size_t DefaultCharsOf(CharsetIndex charset, const char* reading, const uint8_t* decoded) {
     if (charset != kCharsetUtf8 && charset != kCharsetUtf16)
-        return 0;  // Shift_JIS bytes, shown as they are
-    size_t shown = CountQuestionMarks(reading, std::strlen(reading));
-    if (shown == 0)
+        return 0;                                   // Shift_JIS bytes, shown as they are
+    const char* first = std::strchr(reading, '?');  // one pass when there is none
+    if (!first)
         return 0;
+    size_t shown = CountQuestionMarks(first, std::strlen(first));
     size_t source = 0;
     if (charset == kCharsetUtf8) {
         const char* bytes = reinterpret_cast<const char*>(decoded);
