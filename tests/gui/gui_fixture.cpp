@@ -53,6 +53,10 @@ VarnokeApp* SharedApp() {
     return shared.get();
 }
 
+void ShutDownSharedApp() {
+    shared.reset();
+}
+
 void SetToggles(const VarnokeApp& app, EscapeToggles toggles) {
     app.SetToolbarCheck(kSpace, toggles.spc);
     app.SetToolbarCheck(kEx1, toggles.ex1);

@@ -11,6 +11,7 @@
 // The program that most tests drive, started on first use and again if a
 // test ended it. Null (with a test failure) when it cannot be started.
 VarnokeApp* SharedApp();
+void ShutDownSharedApp();
 
 // Sets the inputs of a conversion: charset, Auto, and the four escape toggles
 // (Spc, Ex1, Ex2, Upr) to the given states.

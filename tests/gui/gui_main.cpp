@@ -7,7 +7,9 @@
 
 #include <cstdio>
 
+#include "gui_fixture.h"
 #include "gui_paths.h"
+#include "varnoke_app.h"
 #include "wine_settings.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
         WineSettings settings(Paths().helperDir + "/record-browser.sh",
                               OutFileUnix("browser-log.txt"));
         result = RUN_ALL_TESTS();
+        ShutDownSharedApp();
+        FinishEndedPrograms();
     }
     OleUninitialize();
     return result;

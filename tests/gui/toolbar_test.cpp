@@ -58,7 +58,9 @@ TEST(Toolbar, TopTurnsTheTopmostStateOffAndOn) {
     ClickToolbar(app, kTop);
     EXPECT_TRUE(WaitUntil([&] { return !app.ToolbarChecked(kTop) && !app.Topmost(); }))
         << "after TOP off: checked " << app.ToolbarChecked(kTop) << ", topmost " << app.Topmost();
-    ClickToolbar(app, kTop);
+    // A second click at the same point this soon would be a double click.
+    RECT top = app.ToolbarButtonRect(kTop);
+    ClickAt(POINT{top.left + 3, top.top + 3});
     EXPECT_TRUE(WaitUntil([&] { return app.ToolbarChecked(kTop) && app.Topmost(); }))
         << "after TOP on: checked " << app.ToolbarChecked(kTop) << ", topmost " << app.Topmost();
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "gui_paths.h"
 #include "gui_wait.h"
@@ -68,6 +69,10 @@ VarnokeApp::~VarnokeApp() {
 }
 
 bool VarnokeApp::Start(const char* settings, std::string* error) {
+    return Launch(settings, error) && WaitShown(error);
+}
+
+bool VarnokeApp::Launch(const char* settings, std::string* error) {
     folder_ = NewFolder();
     std::string exe = folder_ + "\\varnoke.exe";
     if (!CopyFileA(Paths().varnokeExe.c_str(), exe.c_str(), FALSE)) {
@@ -86,6 +91,10 @@ bool VarnokeApp::Start(const char* settings, std::string* error) {
         *error = "CreateProcess failed for " + exe;
         return false;
     }
+    return true;
+}
+
+bool VarnokeApp::WaitShown(std::string* error) {
     bool shown = WaitUntil(
         [this] {
             if (WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0)
@@ -218,28 +227,52 @@ bool VarnokeApp::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
     return true;
 }
 
+// A program whose window is closed can take a few seconds more to end (its
+// OLE clean-up under Wine): the tests go on meanwhile, and its folder goes
+// when it has ended, at the latest when all the tests are done.
+struct EndingProgram {
+    HANDLE process;
+    std::string folder;
+};
+std::vector<EndingProgram> endingPrograms;
+
+void RemoveProgramFolder(const std::string& folder) {
+    DeleteFileA((folder + "\\varnoke.ini").c_str());
+    DeleteFileA((folder + "\\varnoke.exe").c_str());
+    RemoveDirectoryA(folder.c_str());
+}
+
+void CollectEndedPrograms(DWORD waitMs) {
+    for (auto it = endingPrograms.begin(); it != endingPrograms.end();) {
+        if (WaitForSingleObject(it->process, waitMs) == WAIT_TIMEOUT) {
+            ++it;
+            continue;
+        }
+        CloseHandle(it->process);
+        RemoveProgramFolder(it->folder);
+        it = endingPrograms.erase(it);
+    }
+}
+
+void FinishEndedPrograms() {
+    CollectEndedPrograms(10000);
+}
+
 void VarnokeApp::Stop() {
     if (info_.hProcess) {
         if (Running() && dialog_ && IsWindow(dialog_))
             PostMessageA(dialog_, WM_CLOSE, 0, 0);
-        if (!WaitUntil([this] { return !Running(); }, 3000))
+        if (!WaitUntil([this] { return !Running() || !IsWindow(dialog_); }, 3000))
             TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 5000);
         CloseHandle(info_.hThread);
-        CloseHandle(info_.hProcess);
+        endingPrograms.push_back(EndingProgram{info_.hProcess, folder_});
         info_ = PROCESS_INFORMATION{};
-    }
-    if (!folder_.empty()) {
-        DeleteFileA((folder_ + "\\varnoke.ini").c_str());
-        WaitUntil(
-            [this] {
-                return DeleteFileA((folder_ + "\\varnoke.exe").c_str()) ||
-                       GetLastError() == ERROR_FILE_NOT_FOUND;
-            },
-            2000);
-        RemoveDirectoryA(folder_.c_str());
+        folder_.clear();
+    } else if (!folder_.empty()) {
+        RemoveProgramFolder(folder_);
         folder_.clear();
     }
+    CollectEndedPrograms(0);
 }
 
 namespace {

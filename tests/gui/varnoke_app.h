@@ -18,6 +18,9 @@ public:
     // varnoke.ini beside it. Returns once the dialog is visible with its
     // toolbar, or false with `error` saying why.
     bool Start(const char* settings, std::string* error);
+    // Start in two halves, so that several programs can start at once.
+    bool Launch(const char* settings, std::string* error);
+    bool WaitShown(std::string* error);
 
     bool Running() const;
     HANDLE process() const { return info_.hProcess; }
@@ -67,6 +70,10 @@ private:
     std::string folder_;
     bool exited_ = false;
 };
+
+// Waits for the programs that the tests closed to end, and removes their
+// folders; called once all the tests are done.
+void FinishEndedPrograms();
 
 // Makes the window the foreground window and gives `control` the keyboard
 // focus with its selection at the start, as a click into it would.

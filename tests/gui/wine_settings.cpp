@@ -13,7 +13,11 @@ std::string BrowserLogDos() {
 }  // namespace
 
 WineSettings::WineSettings(const std::string& browserScript, const std::string& browserLog) {
-    Set("Software\\Wine\\X11 Driver", "Decorated", "N");
+    // No window manager runs in the virtual display: Wine then manages the
+    // windows itself, draws their frames and captions (so that screenshots
+    // show them and a drop on the caption of the compact window lands), and
+    // does not wait two seconds for a window manager at each window's end.
+    Set("Software\\Wine\\X11 Driver", "Managed", "N");
     // Wine's browser launcher reads each entry as a command line and adds the
     // address as the last argument.
     Set("Software\\Wine\\WineBrowser", "Browsers",

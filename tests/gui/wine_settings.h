@@ -7,9 +7,8 @@
 
 class WineSettings {
 public:
-    // Wine draws the window frames itself (no window manager runs in the
-    // virtual display), and "opening" a web address runs the test's recording
-    // browser, which writes to `browserLog` (a Linux path).
+    // Wine draws the window frames itself, and "opening" a web address runs
+    // the test's recording browser, which writes to `browserLog` (a Linux path).
     WineSettings(const std::string& browserScript, const std::string& browserLog);
     ~WineSettings();
     WineSettings(const WineSettings&) = delete;

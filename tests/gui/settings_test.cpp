@@ -1,0 +1,97 @@
+// The settings file beside the program: every key, its default and its
+// reading, seen in the toolbar, the radio buttons, the Auto box and the
+// window's place.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui_fixture.h"
+#include "varnoke_ids.h"
+
+namespace {
+
+constexpr int kComputed = 0x7FFFFFFF;  // the position the program computes itself
+
+struct SettingsCase {
+    const char* name;
+    const char* file;  // null: no settings file
+    bool top, spc, ex1, ex2, upr;
+    int charset;
+    bool autoDetect;
+    int x, y;
+};
+
+const SettingsCase kCases[] = {
+    {"no settings file", nullptr, true, false, true, true, false, kUtf8, true, kComputed,
+     kComputed},
+    {"every key set one way",
+     "[Default]\r\nTop=0\r\nSpace=1\r\nEx1=0x1\r\nEx2=0\r\nUpper=1\r\nCode=3\r\nAuto=0\r\nX=-"
+     "20\r\n",
+     false, true, false, false, true, kUtf16, false, -20, kComputed},
+    {"every key set the other way",
+     "[Default]\r\nTop=1\r\nSpace=yes\r\nEx1=1\r\nEx2=1\r\nUpper=0\r\nCode=0x1\r\nAuto=10\r\nY="
+     "40\r\n",
+     true, false, true, true, false, kEuc, true, kComputed, 40},
+    {"other values keep the built-in toggles",
+     "[Default]\r\nTop=2\r\nSpace=\r\nEx1=no\r\nEx2=\r\nUpper=abc\r\nCode=7\r\nAuto=no\r\nX=\r\n",
+     true, false, true, true, false, kUtf8, false, kComputed, kComputed},
+    {"Code -1, Auto empty", "[Default]\r\nCode=-1\r\nAuto=\r\n", true, false, true, true, false,
+     kUtf8, false, kComputed, kComputed},
+    {"Code letters, X and Y", "[Default]\r\nCode=abc\r\nX=100\r\nY=50\r\n", true, false, true, true,
+     false, kSjis, true, 100, 50},
+    {"Code empty", "[Default]\r\nCode=\r\n", true, false, true, true, false, kSjis, true, kComputed,
+     kComputed},
+    // Only the first 14 characters of a value count: 000000000001205 reads as
+    // 120, 000000000000013 as 1 (EUC; 13 would give UTF8).
+    {"values longer than 14 characters",
+     "[Default]\r\nX=000000000001205\r\nCode=000000000000013\r\n", true, false, true, true, false,
+     kEuc, true, 120, kComputed},
+    {"keys in another section", "[Other]\r\nTop=0\r\nCode=0\r\nAuto=0\r\n", true, false, true, true,
+     false, kUtf8, true, kComputed, kComputed},
+};
+
+// One program per case, all started at once: each reads its own file.
+TEST(Settings, EveryKeyAndItsDefaultShowInTheWindow) {
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    constexpr size_t kCount = sizeof kCases / sizeof kCases[0];
+    VarnokeApp apps[kCount];
+    std::string errors[kCount];
+    bool launched[kCount];
+    for (size_t i = 0; i < kCount; ++i)
+        launched[i] = apps[i].Launch(kCases[i].file, &errors[i]);
+    for (size_t i = 0; i < kCount; ++i) {
+        const SettingsCase& c = kCases[i];
+        VarnokeApp& app = apps[i];
+        SCOPED_TRACE(c.name);
+        if (!launched[i] || !app.WaitShown(&errors[i])) {
+            ADD_FAILURE() << "varnoke.exe did not start: " << errors[i];
+            continue;
+        }
+        EXPECT_EQ(app.ToolbarChecked(kTop), c.top) << "TOP";
+        EXPECT_EQ(app.ToolbarChecked(kSpace), c.spc) << "Spc";
+        EXPECT_EQ(app.ToolbarChecked(kEx1), c.ex1) << "Ex1";
+        EXPECT_EQ(app.ToolbarChecked(kEx2), c.ex2) << "Ex2";
+        EXPECT_EQ(app.ToolbarChecked(kUpper), c.upr) << "Upr";
+        EXPECT_EQ(app.CheckedCharsets(), 1 << c.charset) << "radio buttons";
+        EXPECT_EQ(app.Checked(kAutoCheck), c.autoDetect) << "Auto";
+        EXPECT_EQ(app.Topmost(), c.top) << "topmost follows TOP";
+
+        // The computed place centres the window without its toolbar in the
+        // work area, measured from the screen's origin.
+        RECT window = app.WindowRect();
+        RECT upper = app.ControlRect(kEncodedBox);
+        MapWindowPoints(nullptr, app.dialog(), reinterpret_cast<POINT*>(&upper), 2);
+        int toolbarOffset = upper.top;
+        int width = window.right - window.left;
+        int heightWithoutToolbar = window.bottom - window.top - toolbarOffset;
+        int x = c.x == kComputed ? (work.right - width) / 2 : c.x;
+        int y = c.y == kComputed ? (work.bottom - heightWithoutToolbar) / 2 : c.y;
+        EXPECT_EQ(window.left, x) << "left edge";
+        EXPECT_EQ(window.top, y) << "top edge";
+    }
+}
+
+}  // namespace
