@@ -52,8 +52,8 @@ std::string NextPiece(Random& random) {
 
 }  // namespace
 
-std::string JapaneseText(size_t bytes) {
-    Random random{0x5EED};
+std::string JapaneseText(size_t bytes, unsigned variant) {
+    Random random{0x5EED + variant};
     std::string text;
     text.reserve(bytes);
     while (text.size() < bytes) {

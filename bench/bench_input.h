@@ -11,8 +11,9 @@
 
 // Exactly `bytes` bytes of Shift_JIS text: hiragana, kanji, katakana,
 // punctuation, ASCII words and numbers, a few half-width katakana and line
-// breaks, always the same for the same size. It ends in no line break.
-std::string JapaneseText(size_t bytes);
+// breaks, always the same for the same size and variant. It ends in no line
+// break.
+std::string JapaneseText(size_t bytes, unsigned variant = 0);
 
 // The options of a fresh start of the program: "/", ":", "?", "&", "=" and ","
 // kept, a space as "+", and the digits upper-case as a browser writes them.

@@ -5,10 +5,13 @@
 // tables, the practical limit of any such conversion.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench_input.h"
 #include "charset_detection.h"
@@ -19,10 +22,20 @@ namespace {
 
 constexpr size_t kSizes[] = {size_t{1} << 10, size_t{1} << 20, size_t{64} << 20};
 
-// The plain text and its escapes in each encoding, made once per size.
-struct Inputs {
+// The plain texts and their escapes in each encoding, made once per size.
+// Small texts come in many variants, taken in turn, so that no loop can learn
+// the branches of one text by heart, as it never could in use.
+struct Input {
     std::string text;
     std::string escapes[kCharsetCount];
+};
+
+struct Inputs {
+    std::vector<Input> variants;
+    size_t largest = 0;  // of any text or escapes, for sizing the work areas
+
+    // The variant for iteration `i`.
+    const Input& For(size_t i) const { return variants[i % variants.size()]; }
 };
 
 const Inputs& InputsOf(size_t size) {
@@ -30,17 +43,26 @@ const Inputs& InputsOf(size_t size) {
     std::unique_ptr<Inputs>& inputs = made[size];
     if (!inputs) {
         inputs.reset(new Inputs);
-        inputs->text = JapaneseText(size);
-        for (int i = 0; i < kCharsetCount; ++i)
-            inputs->escapes[i] =
-                EncodeWhole(inputs->text, static_cast<CharsetIndex>(i), kBenchOptions);
+        const unsigned count = size < (size_t{1} << 20) ? 256 : 1;
+        for (unsigned v = 0; v < count; ++v) {
+            Input input;
+            input.text = JapaneseText(size, v);
+            for (int i = 0; i < kCharsetCount; ++i) {
+                input.escapes[i] =
+                    EncodeWhole(input.text, static_cast<CharsetIndex>(i), kBenchOptions);
+                inputs->largest = std::max(inputs->largest, input.escapes[i].size());
+            }
+            inputs->variants.push_back(std::move(input));
+        }
     }
     return *inputs;
 }
 
-void CountBytes(benchmark::State& state, size_t bytes, size_t workArea) {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    state.counters["input_bytes"] = static_cast<double>(bytes);
+// Reports the bytes read per iteration (their mean over the variants used).
+void CountBytes(benchmark::State& state, size_t totalBytes, size_t workArea) {
+    state.SetBytesProcessed(static_cast<int64_t>(totalBytes));
+    state.counters["input_bytes"] =
+        static_cast<double>(totalBytes) / static_cast<double>(state.iterations());
     if (workArea)
         state.counters["work_area"] = static_cast<double>(workArea);
 }
@@ -71,9 +93,11 @@ struct ReferenceTables {
 const ReferenceTables kReference;
 
 void ReferenceEscape(benchmark::State& state, size_t size) {
-    const std::string& text = InputsOf(size).text;
-    std::unique_ptr<char[]> out(new char[3 * text.size() + 1]);
+    const Inputs& inputs = InputsOf(size);
+    std::unique_ptr<char[]> out(new char[3 * size + 1]);
+    size_t total = 0, i = 0;
     for (auto _ : state) {
+        const std::string& text = inputs.For(i++).text;
         char* o = out.get();
         for (unsigned char c : text) {
             if (kReference.literal[c]) {
@@ -86,16 +110,19 @@ void ReferenceEscape(benchmark::State& state, size_t size) {
             }
         }
         *o = '\0';
+        total += text.size();
         benchmark::DoNotOptimize(out.get());
         benchmark::ClobberMemory();
     }
-    CountBytes(state, text.size(), 0);
+    CountBytes(state, total, 0);
 }
 
 void ReferenceUnescape(benchmark::State& state, size_t size, CharsetIndex charset) {
-    const std::string& encoded = InputsOf(size).escapes[charset];
-    std::unique_ptr<char[]> out(new char[encoded.size() + 1]);
+    const Inputs& inputs = InputsOf(size);
+    std::unique_ptr<char[]> out(new char[inputs.largest + 1]);
+    size_t total = 0, i = 0;
     for (auto _ : state) {
+        const std::string& encoded = inputs.For(i++).escapes[charset];
         const auto* p = reinterpret_cast<const unsigned char*>(encoded.c_str());
         char* o = out.get();
         while (*p) {
@@ -108,27 +135,31 @@ void ReferenceUnescape(benchmark::State& state, size_t size, CharsetIndex charse
             }
         }
         *o = '\0';
+        total += encoded.size();
         benchmark::DoNotOptimize(out.get());
         benchmark::ClobberMemory();
     }
-    CountBytes(state, encoded.size(), 0);
+    CountBytes(state, total, 0);
 }
 
 // An Encode run as the command makes it, less the allocation: the text is
 // read into the work area, then encoded there.
 void Encode(benchmark::State& state, size_t size, CharsetIndex charset) {
-    const std::string& text = InputsOf(size).text;
+    const Inputs& inputs = InputsOf(size);
     EncodeLayout layout;
-    PlanEncode(static_cast<int64_t>(text.size()), charset, &layout);
+    PlanEncode(static_cast<int64_t>(size), charset, &layout);
     WorkBuffer work(layout.size);
+    size_t total = 0, i = 0;
     for (auto _ : state) {
+        const std::string& text = inputs.For(i++).text;
         std::memcpy(work.data(), text.data(), text.size());
         EncodedText encoded =
             EncodeInWorkArea(work.data(), layout, text.size(), charset, kBenchOptions);
+        total += text.size();
         benchmark::DoNotOptimize(encoded.text);
         benchmark::ClobberMemory();
     }
-    CountBytes(state, text.size(), layout.size);
+    CountBytes(state, total, layout.size);
 }
 
 // Takes the readings as the box would, without copying them.
@@ -141,26 +172,33 @@ public:
 // A Decode run of the escapes of `charset`, with that charset selected, or
 // with Auto deciding.
 void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect) {
-    const std::string& encoded = InputsOf(size).escapes[charset];
+    const Inputs& inputs = InputsOf(size);
     DecodeLayout layout;
-    PlanDecode(static_cast<int64_t>(encoded.size()), &layout);
+    PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
     WorkBuffer work(layout.size);
     DiscardingDisplay display;
+    size_t total = 0, i = 0;
     for (auto _ : state) {
+        const std::string& encoded = inputs.For(i++).escapes[charset];
         char* text = work.data() + layout.textOffset;
         std::memcpy(text, encoded.c_str(), encoded.size() + 1);
         CandidateChoice choice = ChooseCandidates(text, autoDetect, charset);
         DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+        total += encoded.size();
         benchmark::ClobberMemory();
     }
-    CountBytes(state, encoded.size(), layout.size);
+    CountBytes(state, total, layout.size);
 }
 
 void Detect(benchmark::State& state, size_t size, CharsetIndex charset) {
-    const std::string& encoded = InputsOf(size).escapes[charset];
-    for (auto _ : state)
+    const Inputs& inputs = InputsOf(size);
+    size_t total = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& encoded = inputs.For(i++).escapes[charset];
         benchmark::DoNotOptimize(DetectCharset(encoded.c_str()));
-    CountBytes(state, encoded.size(), 0);
+        total += encoded.size();
+    }
+    CountBytes(state, total, 0);
 }
 
 void RegisterAll() {
