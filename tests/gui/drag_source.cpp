@@ -136,6 +136,10 @@ std::vector<Format> FormatsOf(const DragData& data) {
         bytes.push_back('\0');
         formats.push_back(Format{CF_HDROP, bytes});
     }
+    if (data.hasPrivate) {
+        CLIPFORMAT own = static_cast<CLIPFORMAT>(RegisterClipboardFormatA("Varnoke test data"));
+        formats.push_back(Format{own, std::vector<char>{'x', '\0'}});
+    }
     return formats;
 }
 

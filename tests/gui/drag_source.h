@@ -12,7 +12,8 @@ struct DragData {
     bool hasText = false;
     std::string text;  // CF_TEXT, Shift_JIS bytes
     bool hasFile = false;
-    std::string file;  // the one name of a CF_HDROP list
+    std::string file;         // the one name of a CF_HDROP list
+    bool hasPrivate = false;  // a format of the test's own, which no one takes
 };
 
 struct DragResult {

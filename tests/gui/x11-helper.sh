@@ -51,17 +51,13 @@ drag)
     # Press on the source, then move in steps so that the drag loop sees the
     # pointer leave the source and pass over the target before the release.
     x1=$1 y1=$2 x2=$3 y2=$4
-    xdotool mousemove "$x1" "$y1" || fail "xdotool mousemove"
-    sleep 0.1
-    xdotool mousedown 1
-    sleep 0.2
+    steps=
     for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((x1 + (x2 - x1) * step / 8)) $((y1 + (y2 - y1) * step / 8))
-        sleep 0.05
+        steps="$steps mousemove $((x1 + (x2 - x1) * step / 8)) $((y1 + (y2 - y1) * step / 8)) sleep 0.04"
     done
-    xdotool mousemove "$x2" "$y2"
-    sleep 0.15
-    xdotool mouseup 1
+    # shellcheck disable=SC2086
+    xdotool mousemove "$x1" "$y1" sleep 0.1 mousedown 1 sleep 0.15 $steps \
+        mousemove "$x2" "$y2" sleep 0.15 mouseup 1 2>"$part.log" || fail "xdotool: $(cat "$part.log")"
     echo ok >"$part"
     ;;
 move)

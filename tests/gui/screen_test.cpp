@@ -1,0 +1,78 @@
+// Pictures of the window for the people who look at them (saved in the
+// output folder): the main window with Japanese readings and highlighted
+// buttons, and its system menu with the renamed maximize item.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui_fixture.h"
+#include "gui_wait.h"
+#include "user_input.h"
+#include "varnoke_ids.h"
+#include "x_display.h"
+
+namespace {
+
+struct MenuSearch {
+    DWORD processId;
+    HWND found;
+};
+
+HWND FindOpenMenu(const VarnokeApp& app) {
+    MenuSearch search{GetProcessId(app.process()), nullptr};
+    EnumWindows(
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<MenuSearch*>(param);
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            char className[16] = "";
+            GetClassNameA(window, className, sizeof className);
+            if (process == s->processId && lstrcmpA(className, "#32768") == 0 &&
+                IsWindowVisible(window)) {
+                s->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST(Screen, MainWindowWithJapaneseReadingsAndHighlightedButtons) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    app->SetCheck(kAutoCheck, true);
+    app->SelectCharset(kUtf8);
+    app->SetText(kEncodedBox, "%E6%97%A5%E6%9C%AC");
+    app->Press(kDecodeButton);
+    int shown = -1;
+    std::string error;
+    ASSERT_TRUE(WaitForHighlights(*app, 1 << kSjis | 1 << kUtf8, &shown, &error))
+        << "highlighted " << shown << " " << error;
+    RECT window = app->WindowRect();
+    EXPECT_TRUE(SaveScreenshot("main-window.png", &window, &error)) << error;
+}
+
+TEST(Screen, SystemMenuOpensWithTheRenamedItem) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kDecodeButton)));
+    PressKeys({VK_MENU, VK_SPACE});
+    HWND menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (menu = FindOpenMenu(*app)) != nullptr; }))
+        << "Alt+Space opened no system menu";
+    Settle(300);  // let it finish painting
+    RECT area = app->WindowRect();
+    RECT menuRect{};
+    GetWindowRect(menu, &menuRect);
+    UnionRect(&area, &area, &menuRect);
+    std::string error;
+    EXPECT_TRUE(SaveScreenshot("system-menu.png", &area, &error)) << error;
+    PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitUntil([&] { return FindOpenMenu(*app) == nullptr; })) << "menu still open";
+    EXPECT_TRUE(app->Running());
+}
+
+}  // namespace
