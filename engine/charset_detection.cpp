@@ -9,11 +9,33 @@ namespace {
 
 enum class Seen { kNothing, kAsciiOnly, kNonAscii };
 
-// The Shift_JIS double-byte codes that count as real characters.
-bool IsAcceptedSjisCode(unsigned code) {
-    return (code >= 0x8140 && code <= 0x84BE) || (code >= 0x8740 && code <= 0x879E) ||
-           (code >= 0x889F && code <= 0x9FFF) || (code >= 0xE040 && code <= 0xEAAF) ||
-           (code >= 0xED40 && code <= 0xEEFF);
+// The Shift_JIS double-byte codes that count as real characters: 0x8140 to
+// 0x84BE, 0x8740 to 0x879E, 0x889F to 0x9FFF, 0xE040 to 0xEAAF and 0xED40 to
+// 0xEEFF. No two ranges share a first byte, so each first byte has one range
+// of second bytes, kept in a table to test a code by two comparisons.
+struct AcceptedSjisTrails {
+    uint8_t low[256];
+    uint8_t high[256];
+    constexpr AcceptedSjisTrails() : low(), high() {
+        const unsigned ranges[][2] = {{0x8140, 0x84BE},
+                                      {0x8740, 0x879E},
+                                      {0x889F, 0x9FFF},
+                                      {0xE040, 0xEAAF},
+                                      {0xED40, 0xEEFF}};
+        for (int c = 0; c < 256; ++c)
+            low[c] = 1;  // above high: no second byte
+        for (const auto& range : ranges) {
+            for (unsigned lead = range[0] >> 8; lead <= range[1] >> 8; ++lead) {
+                low[lead] = lead == range[0] >> 8 ? range[0] & 0xFF : 0x00;
+                high[lead] = lead == range[1] >> 8 ? range[1] & 0xFF : 0xFF;
+            }
+        }
+    }
+};
+constexpr AcceptedSjisTrails kAcceptedTrails;
+
+bool IsAcceptedSjisCode(unsigned lead, unsigned trail) {
+    return trail >= kAcceptedTrails.low[lead] && trail <= kAcceptedTrails.high[lead];
 }
 
 bool IsSjisTrail(unsigned c) {
@@ -99,10 +121,9 @@ void TestSjis(Scan& scan, unsigned c, const char* after) {
             trail = static_cast<uint8_t>(after[0]);
         }
         if (IsSjisTrail(trail)) {
-            unsigned code = c << 8 | trail;
-            if (!IsAcceptedSjisCode(code))
+            if (!IsAcceptedSjisCode(c, trail))
                 scan.Remove(kCandidateSjis);
-            if (code < 0xE000)
+            if (c < 0xE0)  // the code is below 0xE000
                 scan.a5Pairs = -9999;
         } else {
             scan.Remove(kCandidateSjis);
