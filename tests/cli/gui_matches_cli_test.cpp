@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "visible_bytes.h"
+
 namespace {
 
 // The window's numbers as a user of it sees them.
@@ -22,20 +24,6 @@ enum Charset : int { kSjis, kEuc, kUtf8, kUtf16 };
 const char* const kCharsetOption[] = {"sjis", "euc", "utf8", "utf16"};
 
 std::string gVarnokeExe, gCliExe;
-
-std::string Visible(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 // --- the desktop program ---------------------------------------------------
 

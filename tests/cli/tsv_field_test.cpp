@@ -4,22 +4,9 @@
 
 #include <string>
 
-namespace {
+#include "visible_bytes.h"
 
-std::string Visible(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            static const char kDigits[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kDigits[c >> 4];
-            out += kDigits[c & 15];
-        }
-    }
-    return out;
-}
+namespace {
 
 struct FieldCase {
     std::string text;  // Shift_JIS bytes

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "decode.h"
+#include "visible_bytes.h"
 #include "encode.h"
 #include "work_buffer.h"
 
@@ -50,20 +51,4 @@ inline DecodeOutcome DecodeText(const std::string& encoded, bool autoDetect,
     DecodeInWorkArea(work.data(), layout, outcome.choice.candidates, display);
     outcome.shown = display.shown;
     return outcome;
-}
-
-// Shows control and non-ASCII bytes as \xNN so that a failing case is legible.
-inline std::string Visible(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            static const char kDigits[] = "0123456789ABCDEF";
-            out += "\\x";
-            out += kDigits[c >> 4];
-            out += kDigits[c & 15];
-        }
-    }
-    return out;
 }
