@@ -149,6 +149,10 @@ void Encode(benchmark::State& state, size_t size, CharsetIndex charset) {
     EncodeLayout layout;
     PlanEncode(static_cast<int64_t>(size), charset, &layout);
     WorkBuffer work(layout.size);
+    // One run before the clock starts, so that the pages of a fresh work area
+    // are not first touched in a timed run (a large text runs only a few times).
+    std::memcpy(work.data(), inputs.For(0).text.data(), size);
+    EncodeInWorkArea(work.data(), layout, size, charset, kBenchOptions);
     size_t total = 0, i = 0;
     for (auto _ : state) {
         const std::string& text = inputs.For(i++).text;
@@ -177,13 +181,17 @@ void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool aut
     PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
     WorkBuffer work(layout.size);
     DiscardingDisplay display;
-    size_t total = 0, i = 0;
-    for (auto _ : state) {
-        const std::string& encoded = inputs.For(i++).escapes[charset];
+    auto run = [&](const std::string& encoded) {
         char* text = work.data() + layout.textOffset;
         std::memcpy(text, encoded.c_str(), encoded.size() + 1);
         CandidateChoice choice = ChooseCandidates(text, autoDetect, charset);
         DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+    };
+    run(inputs.For(0).escapes[charset]);  // touches the fresh pages before the clock starts
+    size_t total = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& encoded = inputs.For(i++).escapes[charset];
+        run(encoded);
         total += encoded.size();
         benchmark::ClobberMemory();
     }
@@ -220,7 +228,9 @@ void RegisterAll() {
             add("Encode/" + name, Encode, charset);
             add("Decode/" + name, Decode, charset, false);
             add("Decode/Auto/" + name, Decode, charset, true);
-            add("Detect/" + name, Detect, charset);
+            // Detection of UTF-16 escapes ends at the first "%u": nothing to measure.
+            if (charset != kCharsetUtf16)
+                add("Detect/" + name, Detect, charset);
         }
     }
 }
