@@ -70,8 +70,19 @@ TEST(Screen, SystemMenuOpensWithTheRenamedItem) {
     UnionRect(&area, &area, &menuRect);
     std::string error;
     EXPECT_TRUE(SaveScreenshot("system-menu.png", &area, &error)) << error;
+    // The first Escape closes the menu, the second leaves the menu mode that
+    // Alt+Space began; only then do clicks reach the window again.
     PressKeys({VK_ESCAPE});
     EXPECT_TRUE(WaitUntil([&] { return FindOpenMenu(*app) == nullptr; })) << "menu still open";
+    auto inMenuMode = [&] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(GetWindowThreadProcessId(app->dialog(), nullptr), &info);
+        return (info.flags & GUI_INMENUMODE) != 0;
+    };
+    if (inMenuMode())
+        PressKeys({VK_ESCAPE});
+    EXPECT_TRUE(WaitUntil([&] { return !inMenuMode(); })) << "still in menu mode";
     EXPECT_TRUE(app->Running());
 }
 

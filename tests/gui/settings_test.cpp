@@ -52,24 +52,15 @@ const SettingsCase kCases[] = {
      false, kUtf8, true, kComputed, kComputed},
 };
 
-// One program per case, all started at once: each reads its own file.
+// One program per case, one at a time, so that no other window bears on the
+// window's own place and topmost state.
 TEST(Settings, EveryKeyAndItsDefaultShowInTheWindow) {
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-    constexpr size_t kCount = sizeof kCases / sizeof kCases[0];
-    VarnokeApp apps[kCount];
-    std::string errors[kCount];
-    bool launched[kCount];
-    for (size_t i = 0; i < kCount; ++i)
-        launched[i] = apps[i].Launch(kCases[i].file, &errors[i]);
-    for (size_t i = 0; i < kCount; ++i) {
-        const SettingsCase& c = kCases[i];
-        VarnokeApp& app = apps[i];
+    for (const SettingsCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        if (!launched[i] || !app.WaitShown(&errors[i])) {
-            ADD_FAILURE() << "varnoke.exe did not start: " << errors[i];
-            continue;
-        }
+        VarnokeApp app;
+        ASSERT_TRUE(StartApp(&app, c.file));
         EXPECT_EQ(app.ToolbarChecked(kTop), c.top) << "TOP";
         EXPECT_EQ(app.ToolbarChecked(kSpace), c.spc) << "Spc";
         EXPECT_EQ(app.ToolbarChecked(kEx1), c.ex1) << "Ex1";

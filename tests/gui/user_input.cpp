@@ -1,18 +1,15 @@
 #include "user_input.h"
 
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "gui_wait.h"
+#include "x_display.h"
 
 namespace {
-
-INPUT Key(WORD key, bool up) {
-    INPUT input{};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = key;
-    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-    return input;
-}
 
 INPUT Mouse(DWORD flags, POINT point) {
     // Absolute coordinates run from 0 to 65535 over the primary screen.
@@ -28,32 +25,67 @@ INPUT Mouse(DWORD flags, POINT point) {
 
 }  // namespace
 
+const char* XKeyName(WORD key) {
+    static char letter[2];
+    switch (key) {
+        case VK_CONTROL:
+            return "ctrl";
+        case VK_SHIFT:
+            return "shift";
+        case VK_MENU:
+            return "alt";
+        case VK_ESCAPE:
+            return "Escape";
+        case VK_RETURN:
+            return "Return";
+        case VK_SPACE:
+            return "space";
+        case VK_F4:
+            return "F4";
+        default:
+            letter[0] = static_cast<char>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
+            letter[1] = '\0';
+            return letter;
+    }
+}
+
+namespace {
+
+void SendKeyWords(const std::string& words) {
+    std::string error;
+    if (!SendXKeys(words, &error))
+        ADD_FAILURE() << error;
+}
+
+std::string Words(const char* verb, std::initializer_list<WORD> keys, bool reverse) {
+    std::string words;
+    std::vector<WORD> order(keys);
+    if (reverse)
+        order.assign(std::rbegin(keys), std::rend(keys));
+    for (WORD key : order)
+        words += std::string(" ") + verb + " " + XKeyName(key);
+    return words;
+}
+
+}  // namespace
+
 void PressKeys(std::initializer_list<WORD> keys) {
-    std::vector<INPUT> inputs;
-    for (WORD key : keys)
-        inputs.push_back(Key(key, false));
-    for (auto key = keys.end(); key != keys.begin();)
-        inputs.push_back(Key(*--key, true));
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    SendKeyWords(Words("keydown", keys, false) + Words("keyup", keys, true));
 }
 
 void KeyDown(WORD key) {
-    INPUT input = Key(key, false);
-    SendInput(1, &input, sizeof input);
+    SendKeyWords(std::string("keydown ") + XKeyName(key));
 }
 
 void KeyUp(WORD key) {
-    INPUT input = Key(key, true);
-    SendInput(1, &input, sizeof input);
+    SendKeyWords(std::string("keyup ") + XKeyName(key));
 }
 
 bool HoldKeysUntil(std::initializer_list<WORD> keys, const std::function<bool()>& done,
                    unsigned timeoutMs) {
-    for (WORD key : keys)
-        KeyDown(key);
+    SendKeyWords(Words("keydown", keys, false));
     bool happened = WaitUntil(done, timeoutMs);
-    for (auto key = keys.end(); key != keys.begin();)
-        KeyUp(*--key);
+    SendKeyWords(Words("keyup", keys, true));
     return happened;
 }
 

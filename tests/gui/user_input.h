@@ -1,5 +1,8 @@
-// Keyboard and mouse input as a user makes it: through the system's input
-// queue (SendInput), to the foreground window and the control with the focus.
+// Keyboard and mouse input as a user makes it. Keys go through the X display
+// (as from a keyboard) to the window with the focus: Wine takes the state of
+// Shift, Ctrl and Alt from the X display too, so keys put straight into
+// Wine's input queue could lose a held Ctrl. The mouse clicks go through the
+// system's input queue (SendInput) at a screen point.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +22,9 @@ bool HoldKeysUntil(std::initializer_list<WORD> keys, const std::function<bool()>
                    unsigned timeoutMs = 5000);
 void KeyDown(WORD key);
 void KeyUp(WORD key);
+
+// The xdotool name of a virtual key: "ctrl", "Escape", "e".
+const char* XKeyName(WORD key);
 
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(POINT point);

@@ -157,6 +157,8 @@ TEST(Window, RestingThePointerOnAButtonShowsItsTooltip) {
     ASSERT_TRUE(app);
     HWND tooltip = FindToolbarTooltip(*app);
     ASSERT_TRUE(tooltip);
+    // Tips show over the active window only, as for a user.
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kDecodeButton)));
     std::string error;
     RECT ex2 = app->ToolbarButtonRect(kEx2);
     ASSERT_TRUE(MovePointer(POINT{ex2.left + 3, ex2.top + 3}, &error)) << error;

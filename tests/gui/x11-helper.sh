@@ -8,6 +8,7 @@
 #     (the points are given within the area, which alone is taken from the screen)
 #   x11-helper.sh RESULT drag X1 Y1 X2 Y2           -> "ok"
 #   x11-helper.sh RESULT move X Y                   -> "ok"
+#   x11-helper.sh RESULT keys XDOTOOL-ARGS...       -> "ok" (keydown ctrl key e ...)
 result=$1
 verb=$2
 shift 2
@@ -62,6 +63,10 @@ drag)
     ;;
 move)
     xdotool mousemove "$1" "$2" || fail "xdotool mousemove"
+    echo ok >"$part"
+    ;;
+keys)
+    xdotool "$@" 2>"$part.log" || fail "xdotool $*: $(cat "$part.log")"
     echo ok >"$part"
     ;;
 *)

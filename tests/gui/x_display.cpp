@@ -42,10 +42,8 @@ bool RunHelper(const std::string& arguments, DWORD timeoutMs, std::string* outpu
         *error = "cannot start " + commandLine;
         return false;
     }
-    if (info.hThread)
-        CloseHandle(info.hThread);
-    if (info.hProcess)
-        CloseHandle(info.hProcess);
+    // What Wine writes into `info` for a Linux program names no handle of
+    // ours: closing those values would close handles this process uses.
     bool done = WaitUntil([&] { return ReadWholeFile(resultDos, output); }, timeoutMs);
     DeleteFileA(resultDos.c_str());
     if (!done) {
@@ -119,4 +117,9 @@ bool DragPointer(POINT from, POINT to, std::string* error) {
 bool MovePointer(POINT to, std::string* error) {
     std::string output;
     return RunHelper("move " + Number(to.x) + " " + Number(to.y), 10000, &output, error);
+}
+
+bool SendXKeys(const std::string& xdotoolWords, std::string* error) {
+    std::string output;
+    return RunHelper("keys " + xdotoolWords, 10000, &output, error);
 }

@@ -21,3 +21,7 @@ bool ReadPixels(const std::vector<POINT>& points, std::vector<COLORREF>* colours
 bool DragPointer(POINT from, POINT to, std::string* error);
 
 bool MovePointer(POINT to, std::string* error);
+
+// Key presses and releases through the X display, to the window with the X
+// focus: xdotool's own words, such as "keydown ctrl key e".
+bool SendXKeys(const std::string& xdotoolWords, std::string* error);
