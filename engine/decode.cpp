@@ -31,6 +31,28 @@ const char* DecodeUnitEscape(const char* p, uint8_t*& out) {
     return p + 6;
 }
 
+// The Shift_JIS bytes of an EUC-JP pair by the JIS row and cell arithmetic:
+// the lead byte by the first byte, the trail byte by the second byte and the
+// first byte's parity (which half of the lead byte's two rows it is).
+struct SjisPairTables {
+    uint8_t lead[256];
+    uint8_t trail[2][256];
+    constexpr SjisPairTables() : lead(), trail() {
+        for (int b = 0xA1; b <= 0xFE; ++b) {
+            int row = b & 0x7F;
+            int value = ((row - 0x21) >> 1) + 0x81;
+            lead[b] = static_cast<uint8_t>(value > 0x9F ? value + 0x40 : value);
+        }
+        for (int parity = 0; parity < 2; ++parity) {
+            for (int c = 0xA1; c <= 0xFE; ++c) {
+                int value = (c & 0x7F) + (parity ? 0x1F : 0x7D);
+                trail[parity][c] = static_cast<uint8_t>(value >= 0x7F ? value + 1 : value);
+            }
+        }
+    }
+};
+constexpr SjisPairTables kSjisPairs;
+
 }  // namespace
 
 bool PlanDecode(int64_t textLength, DecodeLayout* layout) {
@@ -107,7 +129,23 @@ size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
     size_t written = 0;
     auto put = [&](uint8_t byte) { out[written++] = static_cast<char>(byte); };
-    for (const uint8_t* p = euc; *p;) {
+    const uint8_t* p = euc;
+    // While three bytes are left, every character fits: pairs, single shifts
+    // and plain bytes are then told apart by selects rather than branches,
+    // since they alternate unpredictably in Japanese text.
+    while (*p && written + 3 <= room) {
+        const uint8_t b = p[0], next = p[1];
+        if (b == 0x8E && next == 0)
+            break;  // a single shift cut by the end ends the text
+        const bool pair = IsEucByte(b) && IsEucByte(next);
+        const bool shift = b == 0x8E;
+        out[written] = static_cast<char>(pair ? kSjisPairs.lead[b] : shift ? next : b);
+        out[written + 1] = static_cast<char>(kSjisPairs.trail[b & 1][next]);
+        written += pair ? 2 : 1;
+        p += pair || shift ? 2 : 1;
+    }
+    // Close to the end of the room, one character at a time.
+    while (*p) {
         uint8_t b = p[0];
         if (b == 0x8E) {  // single shift 2: the next byte is the half-width katakana
             if (written + 2 > room || p[1] == 0)
@@ -117,15 +155,8 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
         } else if (IsEucByte(b) && IsEucByte(p[1])) {
             if (written + 3 > room)
                 break;
-            uint8_t row = b & 0x7F, cell = p[1] & 0x7F;
-            uint8_t lead = static_cast<uint8_t>(((row - 0x21) >> 1) + 0x81);
-            if (lead > 0x9F)
-                lead += 0x40;
-            uint8_t trail = static_cast<uint8_t>(cell + ((b & 1) ? 0x1F : 0x7D));
-            if (trail >= 0x7F)
-                ++trail;
-            put(lead);
-            put(trail);
+            put(kSjisPairs.lead[b]);
+            put(kSjisPairs.trail[b & 1][p[1]]);
             p += 2;
         } else {
             if (written + 2 > room)
