@@ -127,7 +127,22 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
         return 0;
     const Cp932Tables& tables = Tables();
     size_t written = 0;
-    for (const char16_t* u = units; *u; ++u) {
+    const char16_t* u = units;
+    // While three bytes are left, every character fits, so the room is not
+    // tested per character.
+    for (; *u && written + 3 <= room; ++u) {
+        const uint16_t code = tables.fromUnit[*u];
+        if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
+            ++u;  // one character
+        if (code >= 0x100) {
+            out[written++] = static_cast<char>(code >> 8);
+            out[written++] = static_cast<char>(code & 0xFF);
+        } else {
+            out[written++] = code == 0 ? kDefaultAnsiChar : static_cast<char>(code);
+        }
+    }
+    // Close to the end of the room, one character at a time.
+    for (; *u; ++u) {
         uint16_t code = tables.fromUnit[*u];
         if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
             ++u;  // one character
