@@ -97,3 +97,21 @@ void MakeByteEscapeTable(uint8_t flags, const EscapeFormat& format, ByteEscapeTa
         std::memcpy(table->chars[byte], written, 4);
     }
 }
+
+const ByteEscapeTable& ByteEscapeTableFor(EscapeOptions options) {
+    // EncodeByte reads only these flags, and the letter only as upper or lower.
+    constexpr uint8_t kFlagMask =
+        kEscapeSpaceAsPlus | kEscapeKeepSlashColon | kEscapeKeepQueryMarks;
+    constexpr int kFlagCombinations = kFlagMask + 1;
+    struct AllTables {
+        ByteEscapeTable tables[2][kFlagCombinations];
+        AllTables() {
+            for (int upper = 0; upper < 2; ++upper)
+                for (int flags = 0; flags < kFlagCombinations; ++flags)
+                    MakeByteEscapeTable(static_cast<uint8_t>(flags),
+                                        MakeEscapeFormat(upper ? 'X' : 'x'), &tables[upper][flags]);
+        }
+    };
+    static const AllTables all;  // made on first use, kept for the process
+    return all.tables[options.hexLetter == 'X'][options.flags & kFlagMask];
+}

@@ -68,6 +68,10 @@ struct ByteEscapeTable {
 
 void MakeByteEscapeTable(uint8_t flags, const EscapeFormat& format, ByteEscapeTable* table);
 
+// The table of one run's options, made once per process for each of the few
+// possible options, since making it would outweigh the escaping of a short text.
+const ByteEscapeTable& ByteEscapeTableFor(EscapeOptions options);
+
 // EncodeByte by lookup: the same characters and count; `out` needs room for four.
 inline int WriteEscapedByte(const ByteEscapeTable& table, uint8_t byte, char* out) {
     std::memcpy(out, table.chars[byte], 4);

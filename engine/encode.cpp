@@ -132,8 +132,7 @@ EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t text
 
     const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
     const EscapeFormat format = MakeEscapeFormat(options.hexLetter);
-    ByteEscapeTable bytes;
-    MakeByteEscapeTable(options.flags, format, &bytes);
+    const ByteEscapeTable& bytes = ByteEscapeTableFor(options);
     char* result = work + layout.escapesOffset;
     char* end = result;
     switch (charset) {
