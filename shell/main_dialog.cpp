@@ -10,6 +10,7 @@
 #include "main_dialog_init.h"
 #include "resource_ids.h"
 #include "shell_services.h"
+#include "topmost.h"
 #include "window_state.h"
 #include "window_text.h"
 
@@ -35,8 +36,7 @@ void ToggleCompactMode(HWND dialog) {
 // The window follows the TOP toggle.
 void OnTopCommand(HWND dialog) {
     const LRESULT state = SendMessageA(MainToolbar, TB_GETSTATE, IDM_TOP, 0);
-    HWND insertAfter = (state & TBSTATE_CHECKED) ? HWND_TOPMOST : HWND_NOTOPMOST;
-    SetWindowPos(dialog, insertAfter, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PlaceTopmostOrNot(dialog, (state & TBSTATE_CHECKED) != 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // The whole upper box goes to the clipboard, however long it is.

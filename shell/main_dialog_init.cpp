@@ -9,6 +9,7 @@
 #include "main_dialog.h"
 #include "number_parsing.h"
 #include "resource_ids.h"
+#include "topmost.h"
 #include "window_state.h"
 
 namespace {
@@ -54,6 +55,10 @@ bool CreateMainToolbar(HWND dialog) {
     // the eleven labels no longer fit the window's width.
     SendMessageA(MainToolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
     SendMessageA(MainToolbar, TB_SETLISTGAP, 0, 0);
+    // Two pixels less padding per button keep the last label inside the
+    // window when a substitute font is wider than the dialog font.
+    const LRESULT padding = SendMessageA(MainToolbar, TB_GETPADDING, 0, 0);
+    SendMessageA(MainToolbar, TB_SETPADDING, 0, MAKELPARAM(LOWORD(padding) - 2, HIWORD(padding)));
     SendMessageA(MainToolbar, TB_ADDSTRINGA, 0, reinterpret_cast<LPARAM>(ToolbarLabels));
     SendMessageA(MainToolbar, TB_AUTOSIZE, 0, 0);
     return true;
@@ -132,8 +137,7 @@ void PlaceWindow(HWND dialog, const char* path) {
     const int y = value[0] ? Low32(ParseInteger(value)) : (workArea.bottom - templateHeight) / 2;
     FullHeight = templateHeight + toolbarOffset;
 
-    HWND insertAfter = IsToolbarButtonChecked(IDM_TOP) ? HWND_TOPMOST : HWND_NOTOPMOST;
-    SetWindowPos(dialog, insertAfter, x, y, FullWidth, FullHeight, 0);
+    PlaceTopmostOrNot(dialog, IsToolbarButtonChecked(IDM_TOP), x, y, FullWidth, FullHeight, 0);
     SetWindowPos(MainToolbar, nullptr, 0, 0, FullWidth, toolbarOffset, SWP_NOMOVE | SWP_NOZORDER);
 
     for (int id = IDC_DECODE_BUTTON; id <= IDC_UTF16_RADIO; ++id) {
