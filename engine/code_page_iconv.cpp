@@ -212,9 +212,26 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t written = 0;
     while (*p) {
+        uint8_t c = *p;
+        // While three units are left, every character fits, so the room is
+        // not tested per character; the common three-byte form comes first.
+        if (written + 3 <= room) {
+            if (c < 0x80) {
+                out[written++] = c;
+                ++p;
+                continue;
+            }
+            if ((c & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+                uint32_t value = (c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+                if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF)) {
+                    out[written++] = static_cast<char16_t>(value);
+                    p += 3;
+                    continue;
+                }
+            }
+        }
         uint32_t code = kReplacementUnit;
         size_t length = 1;
-        uint8_t c = *p;
         auto continuation = [&](size_t i) { return (p[i] & 0xC0) == 0x80; };
         if (c < 0x80) {
             code = c;
