@@ -14,22 +14,7 @@
 #include "charset_detection.h"
 #include "decode.h"
 #include "encode.h"
-
-// Shows control and non-ASCII bytes as \xNN so that a failing case is legible.
-inline std::string Visible(const std::string& bytes) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += kDigits[c >> 4];
-            out += kDigits[c & 15];
-        }
-    }
-    return out;
-}
+#include "visible_bytes.h"
 
 [[noreturn]] inline void PropertyFailed(const char* property, const std::string& detail) {
     std::fprintf(stderr, "\nproperty failed: %s\n  %s\n", property, detail.c_str());
