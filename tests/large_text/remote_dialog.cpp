@@ -1,0 +1,145 @@
+#include "remote_dialog.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct DialogSearch {
+    DWORD processId;
+    const char* caption;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
+    auto* search = reinterpret_cast<DialogSearch*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId || window == search->except || !IsWindowVisible(window))
+        return TRUE;
+    char className[64] = "";
+    char caption[128] = "";
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, caption, sizeof caption);
+    if (std::strcmp(className, "#32770") == 0 && std::strcmp(caption, search->caption) == 0) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+RemoteDialog::~RemoteDialog() {
+    if (info_.hProcess) {
+        if (dialog_)
+            PostMessageA(dialog_, WM_CLOSE, 0, 0);
+        if (WaitForSingleObject(info_.hProcess, 10000) != WAIT_OBJECT_0)
+            TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 10000);
+        CloseHandle(info_.hProcess);
+        CloseHandle(info_.hThread);
+    }
+    if (!copy_.empty()) {
+        DeleteFileA((folder_ + "\\varnoke.ini").c_str());
+        DeleteFileA(copy_.c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+}
+
+bool RemoteDialog::Start(const std::string& exe, std::string* error) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    char folder[MAX_PATH + 64];
+    std::snprintf(folder, sizeof folder, "%svarnoke-large-%lu", temp, GetCurrentProcessId());
+    CreateDirectoryA(folder, nullptr);
+    folder_ = folder;
+    copy_ = folder_ + "\\varnoke.exe";
+    if (!CopyFileA(exe.c_str(), copy_.c_str(), FALSE)) {
+        *error = "cannot copy " + exe + " to " + copy_;
+        copy_.clear();
+        return false;
+    }
+    std::string commandLine = "\"" + copy_ + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessA(copy_.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        folder_.c_str(), &startup, &info_)) {
+        *error = "CreateProcess failed for " + copy_;
+        return false;
+    }
+    for (int tries = 0; tries < 3000; ++tries) {
+        if (!Running()) {
+            *error = "the program ended before showing its window";
+            return false;
+        }
+        DialogSearch search{info_.dwProcessId, "Varnoke", nullptr, nullptr};
+        EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+        if (search.found && FindWindowExA(search.found, nullptr, TOOLBARCLASSNAMEA, nullptr)) {
+            dialog_ = search.found;
+            return true;
+        }
+        Sleep(10);
+    }
+    *error = "no visible dialog \"Varnoke\" with a toolbar";
+    return false;
+}
+
+bool RemoteDialog::Running() const {
+    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+void RemoteDialog::SetText(int id, const std::string& text) const {
+    SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+size_t RemoteDialog::TextLength(int id) const {
+    LRESULT length = SendMessageA(Control(id), WM_GETTEXTLENGTH, 0, 0);
+    return length > 0 ? static_cast<size_t>(length) : 0;
+}
+
+std::string RemoteDialog::Text(int id) const {
+    // The length may count double-byte characters twice, never too few bytes.
+    std::string text(TextLength(id) + 1, '\0');
+    LRESULT copied =
+        SendMessageA(Control(id), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(copied > 0 ? static_cast<size_t>(copied) : 0);
+    return text;
+}
+
+void RemoteDialog::Command(int id) const {
+    SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Control(id)));
+}
+
+void RemoteDialog::Widen(int id) const {
+    RECT rect{};
+    GetClientRect(Control(id), &rect);
+    SetWindowPos(Control(id), nullptr, 0, 0, 32000, rect.bottom, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+HWND RemoteDialog::FindOtherDialog(const char* caption) const {
+    DialogSearch search{info_.dwProcessId, caption, dialog_, nullptr};
+    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::string DialogStaticText(HWND box) {
+    // A message box's text is its static control, id 0xFFFF.
+    char text[512] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    return text;
+}
+
+std::string WindowsPathOf(const std::string& path) {
+    if (path.empty() || path[0] != '/')
+        return path;
+    std::string dos = "Z:" + path;
+    for (char& c : dos)
+        if (c == '/')
+            c = '\\';
+    return dos;
+}
