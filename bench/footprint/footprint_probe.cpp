@@ -2,7 +2,8 @@
 // starting a program to its visible dialog, and Encode and Decode of a large
 // text through the real window with the memory the process used for them.
 //   footprint_probe start EXE CAPTION RUNS   start times in ms, then the median
-//   footprint_probe convert EXE MEGABYTES RUNS  Encode and Decode figures
+//   footprint_probe convert EXE DECODE_KIB ENCODE_KIB RUNS
+//                              Decode and Encode figures, sizes in KiB
 // Every run starts a fresh copy of the program in a folder of its own, so no
 // settings file of an earlier run is read.
 #include <windows.h>
@@ -143,12 +144,13 @@ Memory MemoryOf(HANDLE process) {
     return {counters.PeakWorkingSetSize / kMiB, counters.WorkingSetSize / kMiB};
 }
 
-// Shift_JIS prose with some ASCII and line breaks, exactly `bytes` long and
-// ending in no line break; written here in UTF-8 and turned into code page 932.
+// Shift_JIS prose with some ASCII in lines of about 60 bytes, exactly
+// `bytes` long and ending in no line break; written here in UTF-8 and turned
+// into code page 932.
 std::string JapaneseText(size_t bytes) {
     static const char* const pieces[] = {
         "日本語の文章を変換します。", "URLエンコード", " test 2026 ",      "東京都千代田区",
-        "「半角ｶﾀｶﾅ」と全角カタカナ", "abc=1&def=2",   "漢字、ひらがな。", "\r\n",
+        "「半角ｶﾀｶﾅ」と全角カタカナ", "abc=1&def=2",   "漢字、ひらがな。",
     };
     std::vector<std::string> sjis;
     for (const char* piece : pieces) {
@@ -161,13 +163,40 @@ std::string JapaneseText(size_t bytes) {
     }
     std::string text;
     text.reserve(bytes);
+    size_t lineStart = 0;
     for (size_t i = 0;; i = (i * 5 + 3) % sjis.size()) {
-        if (text.size() + sjis[i].size() > bytes - 1)
+        const bool lineFull = text.size() - lineStart > 60;
+        if (text.size() + sjis[i].size() + (lineFull ? 2 : 0) > bytes - 1)
             break;
+        if (lineFull) {
+            text += "\r\n";
+            lineStart = text.size();
+        }
         text += sjis[i];
     }
     text.append(bytes - text.size(), 'a');
     return text;
+}
+
+// The text escaped byte by byte, letters and digits kept and its line breaks
+// left as they are, as escaped lines pasted from a log: Decode gives the text
+// back, and no line of the upper box is long.
+std::string EscapedLines(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3);
+    for (char c : text) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= 'a' && byte <= 'z') || byte == '\r' || byte == '\n') {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(digits[byte >> 4]);
+            out.push_back(digits[byte & 0x0F]);
+        }
+    }
+    return out;
 }
 
 int StartTimes(const char* exe, const char* caption, int runs) {
@@ -205,17 +234,15 @@ bool RunStep(const char* exe, int inputBox, const std::string& input, int comman
     Sleep(300);  // the dialog finishes its start
     SendMessageA(program.Control(kSjisRadio), BM_CLICK, 0, 0);
     SendMessageA(program.Control(kAutoCheck), BM_SETCHECK, BST_UNCHECKED, 0);
-    if (getenv("FP_WIDE"))
-        SetWindowPos(program.Control(kEncodedBox), nullptr, 0, 0, atoi(getenv("FP_WIDE")), 60, SWP_NOMOVE | SWP_NOZORDER);
-    double t0 = Now();
+    // Wine's edit box wraps one long line at a cost that grows with its
+    // square; the escaped text is one line, so its box is made as wide as a
+    // window may be, and the figure is the program's more than Wine's.
+    SetWindowPos(program.Control(kEncodedBox), nullptr, 0, 0, 32000, 60, SWP_NOMOVE | SWP_NOZORDER);
     program.SetText(inputBox, input);
-    std::fprintf(stderr, "set %.3f\n", Now() - t0);
     figures->before = MemoryOf(program.process());
     figures->seconds = program.Command(command);
     figures->after = MemoryOf(program.process());
-    t0 = Now();
     *result = program.Text(resultBox);
-    std::fprintf(stderr, "cmd %.3f get %.3f\n", figures->seconds, Now() - t0);
     figures->resultLength = result->size();
     figures->whole = expected ? *result == *expected : !result->empty();
     return true;
@@ -227,8 +254,11 @@ void PrintStep(const char* name, size_t inputLength, const StepFigures& f) {
                 f.after.currentMiB, f.whole ? "yes" : "NO");
 }
 
-int Conversions(const char* exe, size_t megabytes, int runs) {
-    const std::string text = JapaneseText(megabytes << 10);
+// Decode of an escaped text of `decodeKiB`, Encode of a text of `encodeKiB`.
+int Conversions(const char* exe, size_t decodeKiB, size_t encodeKiB, int runs) {
+    const std::string decodeText = JapaneseText(decodeKiB << 10);
+    const std::string escaped = EscapedLines(decodeText);
+    const std::string encodeText = JapaneseText(encodeKiB << 10);
     std::printf(
         "| step   | input     | result    | time (s) | peak WS  | peak WS  | WS after | whole |\n"
         "|        | chars     | chars     |          | before   | after    | (MiB)    |       |\n"
@@ -237,15 +267,16 @@ int Conversions(const char* exe, size_t megabytes, int runs) {
     for (int i = 0; i < runs; ++i) {
         StepFigures encode{}, decode{};
         std::string encoded, decoded;
-        if (!RunStep(exe, kPlainBox, text, kEncodeButton, kEncodedBox, nullptr, &encode,
+        if (!RunStep(exe, kPlainBox, encodeText, kEncodeButton, kEncodedBox, nullptr, &encode,
                      &encoded) ||
-            !RunStep(exe, kEncodedBox, encoded, kDecodeButton, kPlainBox, &text, &decode,
+            !RunStep(exe, kEncodedBox, escaped, kDecodeButton, kPlainBox, &decodeText, &decode,
                      &decoded)) {
             std::fprintf(stderr, "no visible dialog \"Varnoke\" from %s\n", exe);
             return 1;
         }
-        PrintStep("Encode", text.size(), encode);
-        PrintStep("Decode", encoded.size(), decode);
+        PrintStep("Encode", encodeText.size(), encode);
+        PrintStep("Decode", escaped.size(), decode);
+        std::fflush(stdout);
         encodeTimes.push_back(encode.seconds);
         decodeTimes.push_back(decode.seconds);
     }
@@ -258,11 +289,12 @@ int Conversions(const char* exe, size_t megabytes, int runs) {
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "start") == 0)
         return StartTimes(argv[2], argv[3], std::atoi(argv[4]));
-    if (argc == 5 && std::strcmp(argv[1], "convert") == 0)
-        return Conversions(argv[2], std::strtoul(argv[3], nullptr, 10), std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "convert") == 0)
+        return Conversions(argv[2], std::strtoul(argv[3], nullptr, 10),
+                           std::strtoul(argv[4], nullptr, 10), std::atoi(argv[5]));
     std::fprintf(stderr,
                  "usage: %s start EXE CAPTION RUNS\n"
-                 "       %s convert EXE MEGABYTES RUNS\n",
+                 "       %s convert EXE DECODE_KIB ENCODE_KIB RUNS\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -2,7 +2,8 @@
 // paste would: Decode and Encode take the whole text, or report that their
 // work area could not be had; either way the program keeps running and the
 // input box keeps every byte.
-//   large_text_tests VARNOKE_EXE DECODE_MEGABYTES ENCODE_KILOBYTES [gtest flags]
+//   large_text_tests VARNOKE_EXE DECODE_KILOBYTES ENCODE_KILOBYTES [gtest flags]
+// Decode gets the escaped form of a text of DECODE_KILOBYTES / 2.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -80,10 +81,10 @@ void ExpectWholeResultOrReport(const CommandEnd& end, const std::string& result,
     }
     EXPECT_EQ(result.size(), expected.size()) << step << ": result length";
     const size_t at = FirstDifference(result, expected);
-    EXPECT_EQ(at, expected.size()) << step << ": the result parts from the expected text at byte "
-                                   << at << " of " << expected.size() << ": \"" << result.substr(at, 12)
-                                   << "\" where \"" << expected.substr(at, 12)
-                                   << "\" was expected";
+    EXPECT_EQ(at, expected.size())
+        << step << ": the result parts from the expected text at byte " << at << " of "
+        << expected.size() << ": \"" << result.substr(at, 12) << "\" where \""
+        << expected.substr(at, 12) << "\" was expected";
 }
 
 TEST(LargeText, DecodeTakesTheWholeEscapedText) {
@@ -93,10 +94,7 @@ TEST(LargeText, DecodeTakesTheWholeEscapedText) {
     std::string error;
     ASSERT_TRUE(app.Start(programPath, &error)) << error;
     SelectSjisWithoutDetection(app);
-    const DWORD setStart = GetTickCount();
     app.SetText(kEncodedBox, escaped);
-    std::printf("set %zu escaped characters: %.1f s\n", escaped.size(), (GetTickCount() - setStart) / 1000.0);
-    std::fflush(stdout);
     ASSERT_EQ(app.TextLength(kEncodedBox), escaped.size()) << "the escaped text was not set whole";
 
     const CommandEnd end = RunCommand(app, kDecodeButton);
@@ -133,11 +131,11 @@ TEST(LargeText, EncodeTakesTheWholeText) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s VARNOKE_EXE DECODE_MEGABYTES ENCODE_KILOBYTES\n", argv[0]);
+        std::fprintf(stderr, "usage: %s VARNOKE_EXE DECODE_KILOBYTES ENCODE_KILOBYTES\n", argv[0]);
         return 2;
     }
     programPath = WindowsPathOf(argv[1]);
-    decodeBytes = std::strtoul(argv[2], nullptr, 10) << 20;
+    decodeBytes = std::strtoul(argv[2], nullptr, 10) << 10;
     encodeBytes = std::strtoul(argv[3], nullptr, 10) << 10;
     return RUN_ALL_TESTS();
 }
