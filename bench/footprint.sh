@@ -6,12 +6,16 @@
 # its process used. Figures only: nothing here passes or fails on them.
 #   bench/footprint.sh [BUILD_DIR]   (default /tmp/varnoke-footprint)
 # Environment: FOOTPRINT_RUNS (start runs, default 10), FOOTPRINT_DECODE_KIB
-# (default 1024), FOOTPRINT_ENCODE_KIB (default 64), FOOTPRINT_CONVERT_RUNS (3).
+# (default 400), FOOTPRINT_ENCODE_KIB (default 64), FOOTPRINT_CONVERT_RUNS (3).
+# Wine carries no message of more than about 1 MB between processes, so the
+# escaped text that Decode gets (2.4 times its text) stays below that; the
+# Encode result is one line, which Wine's edit box wraps at a cost that grows
+# with its square even in the widened box, hence its smaller size.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-/tmp/varnoke-footprint}
 runs=${FOOTPRINT_RUNS:-10}
-decode_kib=${FOOTPRINT_DECODE_KIB:-1024}
+decode_kib=${FOOTPRINT_DECODE_KIB:-400}
 encode_kib=${FOOTPRINT_ENCODE_KIB:-64}
 convert_runs=${FOOTPRINT_CONVERT_RUNS:-3}
 triple=x86_64-w64-mingw32
