@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "process_dialog.h"
 #include "visible_bytes.h"
 
 namespace {
@@ -26,26 +27,6 @@ const char* const kCharsetOption[] = {"sjis", "euc", "utf8", "utf16"};
 std::string gVarnokeExe, gCliExe;
 
 // --- the desktop program ---------------------------------------------------
-
-struct DialogSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char className[64] = "", caption[64] = "";
-    GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, caption, sizeof caption);
-    if (owner == search->processId && IsWindowVisible(window) &&
-        std::string(className) == "#32770" && std::string(caption) == "Varnoke") {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 class Gui {
 public:
@@ -71,9 +52,7 @@ public:
         }
         // The dialog can be found while WM_INITDIALOG still runs: wait for its toolbar.
         for (int tries = 0; tries < 600 && !toolbar_; ++tries) {
-            DialogSearch search{process_.dwProcessId, nullptr};
-            EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-            dialog_ = search.found;
+            dialog_ = FindProcessDialog(process_.dwProcessId, "Varnoke");
             if (dialog_)
                 toolbar_ = FindWindowExA(dialog_, nullptr, TOOLBARCLASSNAMEA, nullptr);
             if (!toolbar_)

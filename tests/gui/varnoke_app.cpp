@@ -1,5 +1,7 @@
 #include "varnoke_app.h"
 
+#include "process_dialog.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -37,29 +39,6 @@ bool WriteFileText(const std::string& path, const std::string& text) {
     BOOL ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     CloseHandle(file);
     return ok && written == text.size();
-}
-
-struct DialogSearch {
-    DWORD processId;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window))
-        return TRUE;
-    char className[64] = "";
-    char caption[128] = "";
-    GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::strcmp(className, "#32770") == 0 && std::strcmp(caption, search->caption) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 }  // namespace
@@ -204,9 +183,7 @@ bool VarnokeApp::Topmost() const {
 }
 
 HWND VarnokeApp::FindDialog(const char* caption) const {
-    DialogSearch search{info_.dwProcessId, caption, nullptr};
-    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessDialog(info_.dwProcessId, caption);
 }
 
 HWND VarnokeApp::WaitForDialog(const char* caption, DWORD timeoutMs) const {

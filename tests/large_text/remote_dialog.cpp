@@ -1,37 +1,11 @@
 #include "remote_dialog.h"
 
+#include "process_dialog.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-struct DialogSearch {
-    DWORD processId;
-    const char* caption;
-    HWND except;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || window == search->except || !IsWindowVisible(window))
-        return TRUE;
-    char className[64] = "";
-    char caption[128] = "";
-    GetClassNameA(window, className, sizeof className);
-    GetWindowTextA(window, caption, sizeof caption);
-    if (std::strcmp(className, "#32770") == 0 && std::strcmp(caption, search->caption) == 0) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-}  // namespace
 
 RemoteDialog::~RemoteDialog() {
     if (info_.hProcess) {
@@ -76,10 +50,9 @@ bool RemoteDialog::Start(const std::string& exe, std::string* error) {
             *error = "the program ended before showing its window";
             return false;
         }
-        DialogSearch search{info_.dwProcessId, "Varnoke", nullptr, nullptr};
-        EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.found && FindWindowExA(search.found, nullptr, TOOLBARCLASSNAMEA, nullptr)) {
-            dialog_ = search.found;
+        HWND found = FindProcessDialog(info_.dwProcessId, "Varnoke");
+        if (found && FindWindowExA(found, nullptr, TOOLBARCLASSNAMEA, nullptr)) {
+            dialog_ = found;
             return true;
         }
         Sleep(10);
@@ -122,9 +95,7 @@ void RemoteDialog::Widen(int id) const {
 }
 
 HWND RemoteDialog::FindOtherDialog(const char* caption) const {
-    DialogSearch search{info_.dwProcessId, caption, dialog_, nullptr};
-    EnumWindows(MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessDialog(info_.dwProcessId, caption, dialog_);
 }
 
 std::string DialogStaticText(HWND box) {
