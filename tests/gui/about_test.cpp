@@ -76,7 +76,9 @@ TEST(About, EscapeKeepsItOpenAndTheLinkOpensTheHomePage) {
         // Only a click opens the link: its double-click notification does not.
         SendMessageA(about, WM_COMMAND, MAKEWPARAM(kLink, STN_DBLCLK),
                      reinterpret_cast<LPARAM>(GetDlgItem(about, kLink)));
-        ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == about; }))
+        // The box may open before the system has made it the foreground
+        // window; the keys below must reach it.
+        ASSERT_TRUE(FocusControl(about, GetDlgItem(about, IDOK)))
             << "the About box is not the foreground window";
         PressKeys({VK_ESCAPE});
         RECT link{};

@@ -89,6 +89,10 @@ bool VarnokeApp::WaitShown(std::string* error) {
                            : "the program ended before showing its window";
         return false;
     }
+    // The window can be found before the program waits for input and before
+    // it is the foreground window; a click that comes sooner can be lost.
+    WaitForInputIdle(info_.hProcess, kStartTimeoutMs);
+    WaitUntil([this] { return GetForegroundWindow() == dialog_; }, 2000);
     return true;
 }
 
