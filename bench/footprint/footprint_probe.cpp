@@ -16,14 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "resource_ids.h"
+
 namespace {
 
-constexpr int kDecodeButton = 2011;
-constexpr int kEncodeButton = 2012;
-constexpr int kEncodedBox = 2013;
-constexpr int kPlainBox = 2014;
-constexpr int kAutoCheck = 2015;
-constexpr int kSjisRadio = 2016;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 double Now() {
@@ -232,12 +228,13 @@ bool RunStep(const char* exe, int inputBox, const std::string& input, int comman
     if (program.StartAndWait("Varnoke") < 0)
         return false;
     Sleep(300);  // the dialog finishes its start
-    SendMessageA(program.Control(kSjisRadio), BM_CLICK, 0, 0);
-    SendMessageA(program.Control(kAutoCheck), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(program.Control(IDC_SJIS_RADIO), BM_CLICK, 0, 0);
+    SendMessageA(program.Control(IDC_AUTO_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
     // Wine's edit box wraps one long line at a cost that grows with its
     // square; the escaped text is one line, so its box is made as wide as a
     // window may be, and the figure is the program's more than Wine's.
-    SetWindowPos(program.Control(kEncodedBox), nullptr, 0, 0, 32000, 60, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(program.Control(IDC_ENCODED_BOX), nullptr, 0, 0, 32000, 60,
+                 SWP_NOMOVE | SWP_NOZORDER);
     program.SetText(inputBox, input);
     figures->before = MemoryOf(program.process());
     figures->seconds = program.Command(command);
@@ -267,10 +264,10 @@ int Conversions(const char* exe, size_t decodeKiB, size_t encodeKiB, int runs) {
     for (int i = 0; i < runs; ++i) {
         StepFigures encode{}, decode{};
         std::string encoded, decoded;
-        if (!RunStep(exe, kPlainBox, encodeText, kEncodeButton, kEncodedBox, nullptr, &encode,
-                     &encoded) ||
-            !RunStep(exe, kEncodedBox, escaped, kDecodeButton, kPlainBox, &decodeText, &decode,
-                     &decoded)) {
+        if (!RunStep(exe, IDC_PLAIN_BOX, encodeText, IDC_ENCODE_BUTTON, IDC_ENCODED_BOX, nullptr,
+                     &encode, &encoded) ||
+            !RunStep(exe, IDC_ENCODED_BOX, escaped, IDC_DECODE_BUTTON, IDC_PLAIN_BOX, &decodeText,
+                     &decode, &decoded)) {
             std::fprintf(stderr, "no visible dialog \"Varnoke\" from %s\n", exe);
             return 1;
         }

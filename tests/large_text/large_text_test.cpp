@@ -14,17 +14,11 @@
 #include <string>
 #include <thread>
 
+#include "resource_ids.h"
 #include "remote_dialog.h"
 #include "test_texts.h"
 
 namespace {
-
-constexpr int kDecodeButton = 2011;
-constexpr int kEncodeButton = 2012;
-constexpr int kEncodedBox = 2013;
-constexpr int kPlainBox = 2014;
-constexpr int kAutoCheck = 2015;
-constexpr int kSjisRadio = 2016;
 
 std::string programPath;
 size_t decodeBytes = 0;
@@ -67,8 +61,8 @@ CommandEnd RunCommand(const RemoteDialog& app, int command) {
 }
 
 void SelectSjisWithoutDetection(const RemoteDialog& app) {
-    SendMessageA(app.Control(kSjisRadio), BM_CLICK, 0, 0);
-    SendMessageA(app.Control(kAutoCheck), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageA(app.Control(IDC_SJIS_RADIO), BM_CLICK, 0, 0);
+    SendMessageA(app.Control(IDC_AUTO_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
 }
 
 // Either the whole result or the error box with the result box empty.
@@ -94,15 +88,16 @@ TEST(LargeText, DecodeTakesTheWholeEscapedText) {
     std::string error;
     ASSERT_TRUE(app.Start(programPath, &error)) << error;
     SelectSjisWithoutDetection(app);
-    app.SetText(kEncodedBox, escaped);
-    ASSERT_EQ(app.TextLength(kEncodedBox), escaped.size()) << "the escaped text was not set whole";
+    app.SetText(IDC_ENCODED_BOX, escaped);
+    ASSERT_EQ(app.TextLength(IDC_ENCODED_BOX), escaped.size())
+        << "the escaped text was not set whole";
 
-    const CommandEnd end = RunCommand(app, kDecodeButton);
+    const CommandEnd end = RunCommand(app, IDC_DECODE_BUTTON);
     std::printf("Decode of %zu escaped characters to %zu bytes: %.1f s%s\n", escaped.size(),
                 plain.size(), end.seconds, end.boxShown ? " (work area refused)" : "");
     ASSERT_TRUE(app.Running()) << "the program ended during Decode";
-    ExpectWholeResultOrReport(end, app.Text(kPlainBox), plain, "Decode");
-    EXPECT_TRUE(app.Text(kEncodedBox) == escaped) << "Decode changed its input";
+    ExpectWholeResultOrReport(end, app.Text(IDC_PLAIN_BOX), plain, "Decode");
+    EXPECT_TRUE(app.Text(IDC_ENCODED_BOX) == escaped) << "Decode changed its input";
 }
 
 // The escaped result is one line; the box is widened first, because Wine's
@@ -114,16 +109,16 @@ TEST(LargeText, EncodeTakesTheWholeText) {
     std::string error;
     ASSERT_TRUE(app.Start(programPath, &error)) << error;
     SelectSjisWithoutDetection(app);
-    app.Widen(kEncodedBox);
-    app.SetText(kPlainBox, plain);
-    ASSERT_EQ(app.TextLength(kPlainBox), plain.size()) << "the text was not set whole";
+    app.Widen(IDC_ENCODED_BOX);
+    app.SetText(IDC_PLAIN_BOX, plain);
+    ASSERT_EQ(app.TextLength(IDC_PLAIN_BOX), plain.size()) << "the text was not set whole";
 
-    const CommandEnd end = RunCommand(app, kEncodeButton);
+    const CommandEnd end = RunCommand(app, IDC_ENCODE_BUTTON);
     std::printf("Encode of %zu bytes to %zu characters: %.1f s%s\n", plain.size(), expected.size(),
                 end.seconds, end.boxShown ? " (work area refused)" : "");
     ASSERT_TRUE(app.Running()) << "the program ended during Encode";
-    ExpectWholeResultOrReport(end, app.Text(kEncodedBox), expected, "Encode");
-    EXPECT_TRUE(app.Text(kPlainBox) == plain) << "Encode changed its input";
+    ExpectWholeResultOrReport(end, app.Text(IDC_ENCODED_BOX), expected, "Encode");
+    EXPECT_TRUE(app.Text(IDC_PLAIN_BOX) == plain) << "Encode changed its input";
 }
 
 }  // namespace
