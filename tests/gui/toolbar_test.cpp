@@ -79,12 +79,17 @@ TEST(Toolbar, CopyPutsTheWholeUpperBoxOnTheClipboard) {
     for (const auto& c : cases) {
         ASSERT_TRUE(PutClipboardText("(clipboard before)"));
         app->SetText(kEncodedBox, c.text);
-        ClickToolbar(*app, kCopy);
+        // The program opens the clipboard once per Copy; when this test's own
+        // polling holds it at that moment, Copy does nothing, as for a user
+        // whose clipboard another program holds, and is pressed again.
         std::string copied;
-        EXPECT_TRUE(WaitUntil([&] {
-            return GetClipboardText(&copied) && copied != "(clipboard before)";
-        })) << c.name
-            << ": the clipboard did not change";
+        bool changed = false;
+        for (int press = 0; press < 3 && !changed; ++press) {
+            ClickToolbar(*app, kCopy);
+            changed = WaitUntil(
+                [&] { return GetClipboardText(&copied) && copied != "(clipboard before)"; }, 2000);
+        }
+        EXPECT_TRUE(changed) << c.name << ": the clipboard did not change";
         EXPECT_EQ(copied.size(), c.text.size()) << c.name;
         EXPECT_EQ(copied, c.text) << c.name;
     }
