@@ -38,6 +38,16 @@ public:
     uint64_t outputUnmappedBytes = 0;
 
 private:
+    // Linux: the tables of terminal_tables.h, filled when a text first needs
+    // one; null when the engine's conversions could not be put in a table.
+    const uint32_t* Cp932ToUtf8Table();
+    const uint16_t* UnitToCp932Table();
+
     GrowableBuffer<char16_t> units_;
     GrowableBuffer<char> program_;
+    GrowableBuffer<uint32_t> cp932ToUtf8_;
+    GrowableBuffer<uint16_t> unitToCp932_;
+    enum class TableState : uint8_t { kUnfilled, kReady, kUnusable };
+    TableState cp932ToUtf8State_ = TableState::kUnfilled;
+    TableState unitToCp932State_ = TableState::kUnfilled;
 };

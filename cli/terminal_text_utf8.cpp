@@ -1,8 +1,12 @@
-// Linux: the terminal speaks UTF-8.
+// Linux: the terminal speaks UTF-8. A text goes through the tables of
+// terminal_tables.h in one pass; one they do not cover (a four-byte or broken
+// UTF-8 sequence) goes through the engine's conversions by way of UTF-16.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "code_page.h"
+#include "terminal_tables.h"
 #include "terminal_text.h"
 
 const char kAnswerLineBreak[] = "\n";
@@ -10,6 +14,24 @@ const char kAnswerLineBreak[] = "\n";
 namespace {
 
 constexpr char16_t kUnmappedUnit = 0x30FB;  // what the conversion gives a byte with no character
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+// An answer is converted and written in pieces of this many bytes, so that a
+// long one needs no more output buffer than a short one.
+constexpr size_t kPieceBytes = 64 * 1024;
+
+uint64_t WordAt(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Whether any of a word's bytes is zero or 0x80 and above. (Without a zero
+// byte nothing borrows, and b - 1 has its high bit only from b = 0x81 on.)
+bool HasZeroOrHighByte(uint64_t word) {
+    return ((word - kLowBits) | word) & kHighBits;
+}
 
 // Most lines of a log are ASCII, which is the same text in both encodings.
 bool IsAscii(const char* text, size_t length) {
@@ -35,6 +57,10 @@ size_t CountByte(const char* text, size_t length, char byte) {
     return count;
 }
 
+bool IsSurrogate(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
 bool IsLeadByte(uint8_t c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
@@ -57,34 +83,85 @@ size_t CountMiddleDots(const char* text, size_t length) {
     return count;
 }
 
-}  // namespace
-
-const char* TerminalText::FromTerminal(const char* text, size_t length, size_t* programLength) {
-    if (IsAscii(text, length)) {
-        *programLength = length;
-        return text;
-    }
+// Through UTF-16 with the engine's conversions: any text.
+const char* FromTerminalThroughUnits(const char* text, size_t length, size_t* programLength,
+                                     GrowableBuffer<char16_t>& unitBuffer,
+                                     GrowableBuffer<char>& programBuffer, uint64_t* defaults) {
     // One unit per byte at most (a four-byte sequence gives two), then at most
     // two bytes of code page 932 per unit.
-    char16_t* units = units_.Room(length + 1);
+    char16_t* units = unitBuffer.Room(length + 1);
     if (!units)
         return nullptr;
     size_t unitCount = Utf8ToUtf16(text, units, length + 1) - 1;
-    char* program = program_.Room(2 * unitCount + 1);
+    char* program = programBuffer.Room(2 * unitCount + 1);
     if (!program)
         return nullptr;
     *programLength = Utf16ToAnsi(units, program, 2 * unitCount + 1) - 1;
     // A "?" of the input stays one; every other "?" is a character the code page lacks.
-    inputDefaultChars += CountByte(program, *programLength, '?') - CountByte(text, length, '?');
+    *defaults += CountByte(program, *programLength, '?') - CountByte(text, length, '?');
     return program;
 }
 
-bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out) {
+// Through the table, for texts of ASCII and two- and three-byte UTF-8 forms,
+// which give at most as many bytes as they have. False, with nothing counted,
+// at any other form.
+bool FromTerminalByTable(const uint16_t* table, const char* text, size_t length, char* program,
+                         size_t* programLength, uint64_t* defaults) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* end = p + length;
+    char* out = program;
+    uint64_t lacked = 0;
+    while (p < end) {
+        if (end - p >= 8 && !(WordAt(p) & kHighBits)) {
+            std::memcpy(out, p, 8);
+            out += 8;
+            p += 8;
+            continue;
+        }
+        const uint8_t c = *p;
+        if (c < 0x80) {
+            *out++ = static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        // p[1] and p[2] are read only while the bytes before them continue a
+        // form, so never beyond the zero behind the text.
+        uint32_t unit;
+        if (c >= 0xC2 && c <= 0xDF && (p[1] & 0xC0) == 0x80) {
+            unit = (c & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+            p += 2;
+        } else if ((c & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            unit = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+            if (unit < 0x800 || IsSurrogate(unit))
+                return false;
+            p += 3;
+        } else {
+            return false;
+        }
+        const uint16_t code = table[unit];
+        if (code < 0x100) {
+            *out++ = static_cast<char>(code);
+            lacked += code == '?';
+        } else {
+            out[0] = static_cast<char>(code >> 8);
+            out[1] = static_cast<char>(code & 0xFF);
+            out += 2;
+        }
+    }
+    *out = '\0';
+    *programLength = static_cast<size_t>(out - program);
+    *defaults += lacked;
+    return true;
+}
+
+// Through UTF-16 with the engine's conversions: any text.
+bool ToTerminalThroughUnits(const char* text, size_t length, OutputBuffer& out,
+                            GrowableBuffer<char16_t>& unitBuffer, uint64_t* unmappedBytes) {
     if (IsAscii(text, length)) {
         out.Append(text, length);
         return true;
     }
-    char16_t* units = units_.Room(length + 1);
+    char16_t* units = unitBuffer.Room(length + 1);
     if (!units)
         return false;
     size_t unitCount = AnsiToUtf16(text, units, length + 1) - 1;
@@ -92,12 +169,117 @@ bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out
     for (size_t i = 0; i < unitCount; ++i)
         unmapped += units[i] == kUnmappedUnit;
     if (unmapped > 0)
-        outputUnmappedBytes += unmapped - CountMiddleDots(text, length);
+        *unmappedBytes += unmapped - CountMiddleDots(text, length);
     size_t room = 3 * unitCount + 1;
     char* utf8 = out.Reserve(room);
     if (!utf8)
         return false;
     out.Commit(Utf16ToUtf8(units, utf8, room) - 1);
+    return true;
+}
+
+}  // namespace
+
+const uint32_t* TerminalText::Cp932ToUtf8Table() {
+    if (cp932ToUtf8State_ == TableState::kUnfilled) {
+        uint32_t* table = cp932ToUtf8_.Room(cp932_to_utf8::kEntries);
+        if (!table)
+            return nullptr;  // tried again at the next text
+        cp932ToUtf8State_ = FillCp932ToUtf8(table) ? TableState::kReady : TableState::kUnusable;
+    }
+    return cp932ToUtf8State_ == TableState::kReady ? cp932ToUtf8_.data() : nullptr;
+}
+
+const uint16_t* TerminalText::UnitToCp932Table() {
+    if (unitToCp932State_ == TableState::kUnfilled) {
+        uint16_t* table = unitToCp932_.Room(0x10000);
+        if (!table)
+            return nullptr;
+        unitToCp932State_ = FillUnitToCp932(table) ? TableState::kReady : TableState::kUnusable;
+    }
+    return unitToCp932State_ == TableState::kReady ? unitToCp932_.data() : nullptr;
+}
+
+const char* TerminalText::FromTerminal(const char* text, size_t length, size_t* programLength) {
+    if (IsAscii(text, length)) {
+        *programLength = length;
+        return text;
+    }
+    if (const uint16_t* table = UnitToCp932Table()) {
+        char* program = program_.Room(length + 1);
+        if (!program)
+            return nullptr;
+        if (FromTerminalByTable(table, text, length, program, programLength, &inputDefaultChars))
+            return program;
+    }
+    return FromTerminalThroughUnits(text, length, programLength, units_, program_,
+                                    &inputDefaultChars);
+}
+
+// A program text holds no zero byte before its end, since every piece of an
+// answer is a zero-terminated text. Should one come all the same, the text is
+// written as the conversion through UTF-16 writes it: whole when all of it is
+// ASCII, else up to the zero.
+bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out) {
+    using namespace cp932_to_utf8;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* const end = p + length;
+    const uint32_t* table = nullptr;  // taken at the first byte beyond ASCII
+    uint64_t unmapped = 0;
+    while (p < end) {
+        const uint8_t* const pieceStart = p;
+        const uint8_t* const stop = p + std::min(static_cast<size_t>(end - p), kPieceBytes);
+        // A pair may end one byte beyond the stop; every byte gives three at most.
+        char* const start = out.Reserve(3 * static_cast<size_t>(stop - p) + 3);
+        if (!start)
+            return false;
+        char* d = start;
+        while (p < stop) {
+            if (stop - p >= 8 && !HasZeroOrHighByte(WordAt(p))) {
+                std::memcpy(d, p, 8);
+                d += 8;
+                p += 8;
+                continue;
+            }
+            const uint8_t c = *p;
+            if (c == 0) {
+                out.Commit(static_cast<size_t>(d - start));
+                bool asciiSoFar = table == nullptr;
+                if (asciiSoFar && IsAscii(reinterpret_cast<const char*>(p),
+                                          static_cast<size_t>(end - p)))
+                    out.Append(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
+                outputUnmappedBytes += unmapped;
+                return true;
+            }
+            if (c < 0x80) {
+                *d++ = static_cast<char>(c);
+                ++p;
+                continue;
+            }
+            if (!table && !(table = Cp932ToUtf8Table())) {
+                // All before this piece was ASCII and is written; the rest
+                // starts a character.
+                return ToTerminalThroughUnits(reinterpret_cast<const char*>(pieceStart),
+                                              static_cast<size_t>(end - pieceStart), out,
+                                              units_, &outputUnmappedBytes);
+            }
+            // p[1] is at most the zero behind the text.
+            uint32_t entry = table[PairIndex(c, p[1])];
+            if (entry & kPairEntry) {
+                p += 2;
+            } else {
+                entry = table[c];
+                p += 1;
+            }
+            d[0] = static_cast<char>(entry);
+            d[1] = static_cast<char>(entry >> 8);
+            d[2] = static_cast<char>(entry >> 16);
+            d += LengthOf(entry);
+            unmapped += (entry & kUnmappedEntry) != 0;
+        }
+        out.Commit(static_cast<size_t>(d - start));
+    }
+    outputUnmappedBytes += unmapped;
     return true;
 }
 
