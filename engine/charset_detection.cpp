@@ -5,191 +5,252 @@
 #include "charset.h"
 #include "number_parsing.h"
 
+// The scan reads the text as tokens: an escape stands for its byte, and any
+// other character is a plain token, which breaks an unfinished character (its
+// value matters only as a possible Shift_JIS second byte). Each encoding's
+// test is a small state machine whose moves are tables indexed by state and
+// token, built at compile time, so that a token costs three lookups and no
+// branch, however the bytes of Japanese text alternate.
+
 namespace {
 
-enum class Seen { kNothing, kAsciiOnly, kNonAscii };
+constexpr int kTokenCount = 512;  // 0-255: an escape; 256 + c: the plain character c
 
-// The Shift_JIS double-byte codes that count as real characters: 0x8140 to
-// 0x84BE, 0x8740 to 0x879E, 0x889F to 0x9FFF, 0xE040 to 0xEAAF and 0xED40 to
-// 0xEEFF. No two ranges share a first byte, so each first byte has one range
-// of second bytes, kept in a table to test a code by two comparisons.
-struct AcceptedSjisTrails {
-    uint8_t low[256];
-    uint8_t high[256];
-    constexpr AcceptedSjisTrails() : low(), high() {
-        const unsigned ranges[][2] = {{0x8140, 0x84BE},
-                                      {0x8740, 0x879E},
-                                      {0x889F, 0x9FFF},
-                                      {0xE040, 0xEAAF},
-                                      {0xED40, 0xEEFF}};
-        for (int c = 0; c < 256; ++c)
-            low[c] = 1;  // above high: no second byte
+constexpr unsigned PlainToken(uint8_t c) {
+    return 256u + c;
+}
+
+template <int kStates>
+struct MoveTable {
+    uint8_t next[kStates][kTokenCount];
+};
+
+template <int kStates, typename Move>
+constexpr MoveTable<kStates> MakeMoveTable(Move move) {
+    MoveTable<kStates> table{};
+    for (int state = 0; state < kStates; ++state)
+        for (int token = 0; token < kTokenCount; ++token)
+            table.next[state][token] = move(state, static_cast<unsigned>(token));
+    return table;
+}
+
+constexpr bool InRange(unsigned c, unsigned low, unsigned high) {
+    return c >= low && c <= high;
+}
+
+// UTF-8: the state is the number of continuation bytes still expected.
+constexpr uint8_t kUtf8Dead = 6;
+constexpr int kUtf8States = 7;
+
+constexpr uint8_t Utf8Move(int state, unsigned token) {
+    if (state == kUtf8Dead)
+        return kUtf8Dead;
+    if (token >= 256)
+        return state == 0 ? 0 : kUtf8Dead;
+    const unsigned c = token;
+    if (state > 0)
+        return InRange(c, 0x80, 0xBF) ? static_cast<uint8_t>(state - 1) : kUtf8Dead;
+    if (c <= 0x7F)
+        return 0;
+    if (c <= 0xBF || c >= 0xFE)
+        return kUtf8Dead;
+    return c <= 0xDF ? 1 : c <= 0xEF ? 2 : c <= 0xF7 ? 3 : c <= 0xFB ? 4 : 5;
+}
+
+constexpr auto kUtf8Moves = MakeMoveTable<kUtf8States>(Utf8Move);
+
+// EUC-JP: a plain character only abandons an unfinished character, except
+// right after a single shift, which must be followed by the escape of a
+// half-width katakana.
+constexpr uint8_t kEucIdle = 0;  // 1 and 2: bytes of a character still expected
+constexpr uint8_t kEucAfterShift = 3;
+constexpr uint8_t kEucDead = 4;
+constexpr int kEucStates = 5;
+
+constexpr uint8_t EucMove(int state, unsigned token) {
+    if (state == kEucDead)
+        return kEucDead;
+    if (token >= 256)
+        return state == kEucAfterShift ? kEucDead : kEucIdle;
+    const unsigned c = token;
+    if (state == kEucAfterShift)
+        return InRange(c, 0xA1, 0xDF) ? kEucIdle : kEucDead;
+    if (state > 0)
+        return InRange(c, 0xA1, 0xFE) ? static_cast<uint8_t>(state - 1) : kEucDead;
+    if (c <= 0x7F)
+        return kEucIdle;
+    if (InRange(c, 0xA1, 0xFE))
+        return 1;
+    if (c == 0x8E)
+        return kEucAfterShift;
+    return c == 0x8F ? 2 : kEucDead;
+}
+
+constexpr auto kEucMoves = MakeMoveTable<kEucStates>(EucMove);
+
+// Shift_JIS: the double-byte codes that count as real characters are 0x8140
+// to 0x84BE, 0x8740 to 0x879E, 0x889F to 0x9FFF, 0xE040 to 0xEAAF and 0xED40
+// to 0xEEFF. No two ranges share a first byte, so each first byte accepts one
+// range of second bytes; first bytes with the same range (and the same side
+// of 0xE0) share one state.
+constexpr bool IsSjisLead(unsigned c) {
+    return InRange(c, 0x81, 0x9F) || InRange(c, 0xE0, 0xEF);
+}
+
+constexpr bool IsSjisTrail(unsigned c) {
+    return InRange(c, 0x40, 0x7E) || InRange(c, 0x80, 0xFC);
+}
+
+constexpr int kMaxLeadClasses = 12;
+
+struct SjisLeadClasses {
+    uint8_t of[256] = {};
+    uint8_t low[kMaxLeadClasses] = {};
+    uint8_t high[kMaxLeadClasses] = {};
+    bool belowE0[kMaxLeadClasses] = {};
+    int count = 0;
+};
+
+constexpr SjisLeadClasses MakeLeadClasses() {
+    const unsigned ranges[][2] = {
+        {0x8140, 0x84BE}, {0x8740, 0x879E}, {0x889F, 0x9FFF}, {0xE040, 0xEAAF}, {0xED40, 0xEEFF}};
+    SjisLeadClasses classes;
+    for (unsigned lead = 0; lead < 256; ++lead) {
+        if (!IsSjisLead(lead))
+            continue;
+        unsigned low = 1, high = 0;  // accepts nothing
         for (const auto& range : ranges) {
-            for (unsigned lead = range[0] >> 8; lead <= range[1] >> 8; ++lead) {
-                low[lead] = lead == range[0] >> 8 ? range[0] & 0xFF : 0x00;
-                high[lead] = lead == range[1] >> 8 ? range[1] & 0xFF : 0xFF;
+            if (lead >= range[0] >> 8 && lead <= range[1] >> 8) {
+                low = lead == range[0] >> 8 ? range[0] & 0xFF : 0x00;
+                high = lead == range[1] >> 8 ? range[1] & 0xFF : 0xFF;
             }
         }
+        int k = 0;
+        while (k < classes.count && !(classes.low[k] == low && classes.high[k] == high &&
+                                      classes.belowE0[k] == (lead < 0xE0)))
+            ++k;
+        if (k == classes.count) {
+            classes.low[k] = static_cast<uint8_t>(low);
+            classes.high[k] = static_cast<uint8_t>(high);
+            classes.belowE0[k] = lead < 0xE0;
+            ++classes.count;
+        }
+        classes.of[lead] = static_cast<uint8_t>(k);
     }
-};
-constexpr AcceptedSjisTrails kAcceptedTrails;
-
-bool IsAcceptedSjisCode(unsigned lead, unsigned trail) {
-    return trail >= kAcceptedTrails.low[lead] && trail <= kAcceptedTrails.high[lead];
+    return classes;
 }
 
-bool IsSjisTrail(unsigned c) {
-    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
+constexpr SjisLeadClasses kLeadClasses = MakeLeadClasses();
+
+// A run of 0xA5 escapes, each followed by another escape, reads better as
+// EUC-JP; one double-byte code below 0xE000 rules that reading out.
+constexpr uint8_t kSjisIdle = 0;
+constexpr uint8_t kSjisSkip = 1;     // the next escape was a second byte already read
+constexpr uint8_t kSjisAfterA5 = 2;  // an escape next makes one more 0xA5 pair
+constexpr uint8_t kSjisDead = 3;
+constexpr uint8_t kSjisLead = 4;  // + the class of the first byte awaiting its second
+constexpr int kSjisStates = kSjisLead + kMaxLeadClasses;
+static_assert(kSjisStates <= 16 && kLeadClasses.count <= kMaxLeadClasses, "four bits of state");
+
+constexpr uint8_t kSjisStateBits = 0x0F;
+constexpr uint8_t kCountA5Pair = 0x10;
+constexpr uint8_t kRuleOutA5Pairs = 0x20;
+
+constexpr uint8_t SjisMove(int state, unsigned token) {
+    const bool plain = token >= 256;
+    const unsigned c = token & 0xFF;
+    if (state == kSjisDead)
+        return kSjisDead;
+    if (state == kSjisSkip)
+        return kSjisIdle;
+    if (state == kSjisAfterA5)
+        return plain ? kSjisIdle : kSjisIdle | kCountA5Pair;
+    if (state >= kSjisLead) {
+        // A second byte that is the next escape, or else the plain character.
+        const int k = state - kSjisLead;
+        if (!IsSjisTrail(c) || c < kLeadClasses.low[k] || c > kLeadClasses.high[k])
+            return kSjisDead;
+        return kLeadClasses.belowE0[k] ? kSjisIdle | kRuleOutA5Pairs : kSjisIdle;
+    }
+    if (plain || c <= 0x7F)
+        return kSjisIdle;
+    if (IsSjisLead(c))
+        return static_cast<uint8_t>(kSjisLead + kLeadClasses.of[c]);
+    if (InRange(c, 0xA1, 0xDF))
+        return c == 0xA5 ? kSjisAfterA5 : kSjisIdle;
+    return kSjisDead;
 }
 
-// The state of the three machines that run side by side over the escapes.
+constexpr auto kSjisMoves = MakeMoveTable<kSjisStates>(SjisMove);
+
+constexpr int32_t kA5PairsRuledOut = -9999;
+
+constexpr uint8_t kSeenAscii = 1;
+constexpr uint8_t kSeenNonAscii = 2;
+
 struct Scan {
-    CandidateMask mask = kCandidateSjis | kCandidateEuc | kCandidateUtf8;
-    Seen seen = Seen::kNothing;
-    int utf8Pending = 0;    // continuation bytes still expected
-    int eucPending = 0;     // bytes of a multi-byte EUC-JP character still expected
-    bool sjisSkip = false;  // the next escape was already a Shift_JIS second byte
-    int32_t a5Pairs = 0;    // 0xA5 escapes followed by another escape; -9999 once ruled out
+    uint8_t utf8 = 0;
+    uint8_t euc = kEucIdle;
+    uint8_t sjis = kSjisIdle;
+    uint8_t seen = 0;
+    int32_t a5Pairs = 0;
 
-    void Remove(CandidateMask encoding) { mask &= ~encoding; }
-    bool Has(CandidateMask encoding) const { return (mask & encoding) != 0; }
+    void Take(unsigned token) {
+        utf8 = kUtf8Moves.next[utf8][token];
+        euc = kEucMoves.next[euc][token];
+        const uint8_t move = kSjisMoves.next[sjis][token];
+        sjis = move & kSjisStateBits;
+        // Counted or ruled out by masks: rule-outs come and go unpredictably.
+        const int32_t ruledOut = -static_cast<int32_t>((move & kRuleOutA5Pairs) != 0);
+        const int32_t counted = a5Pairs + ((move & kCountA5Pair) != 0);
+        a5Pairs = (counted & ~ruledOut) | (kA5PairsRuledOut & ruledOut);
+    }
+
+    // The encodings still possible once the text ends, or ends within an
+    // escape (`cut`), which stands for a byte of its own to a waiting test.
+    CandidateMask Survivors(bool cut) const {
+        CandidateMask mask = 0;
+        if (utf8 == 0)
+            mask |= kCandidateUtf8;
+        if (euc != kEucDead && euc != kEucAfterShift)
+            mask |= kCandidateEuc;
+        if (sjis != kSjisDead && sjis < kSjisLead) {
+            const int32_t pairs = a5Pairs + (cut && sjis == kSjisAfterA5);
+            if (!(pairs > 0))
+                mask |= kCandidateSjis;
+        }
+        return mask;
+    }
 };
-
-void TestUtf8(Scan& scan, unsigned c) {
-    if (scan.utf8Pending > 0) {
-        if (c >= 0x80 && c <= 0xBF)
-            --scan.utf8Pending;
-        else
-            scan.Remove(kCandidateUtf8);
-        return;
-    }
-    if (c <= 0x7F)
-        return;
-    if (c <= 0xBF || c >= 0xFE)
-        scan.Remove(kCandidateUtf8);
-    else if (c <= 0xDF)
-        scan.utf8Pending = 1;
-    else if (c <= 0xEF)
-        scan.utf8Pending = 2;
-    else if (c <= 0xF7)
-        scan.utf8Pending = 3;
-    else if (c <= 0xFB)
-        scan.utf8Pending = 4;
-    else
-        scan.utf8Pending = 5;
-}
-
-// `after` is the character right behind the escape's three characters.
-void TestEuc(Scan& scan, unsigned c, const char* after) {
-    if (scan.eucPending > 0) {
-        if (c >= 0xA1 && c <= 0xFE)
-            --scan.eucPending;
-        else
-            scan.Remove(kCandidateEuc);
-        return;
-    }
-    if (c <= 0x7F)
-        return;
-    if (c >= 0xA1 && c <= 0xFE) {
-        scan.eucPending = 1;
-    } else if (c == 0x8E) {
-        unsigned next = after[0] == '%' ? HexFieldByte(after + 1) : 0;
-        if (after[0] == '%' && next >= 0xA1 && next <= 0xDF)
-            scan.eucPending = 1;
-        else
-            scan.Remove(kCandidateEuc);
-    } else if (c == 0x8F) {
-        scan.eucPending = 2;
-    } else {
-        scan.Remove(kCandidateEuc);
-    }
-}
-
-void TestSjis(Scan& scan, unsigned c, const char* after) {
-    if (scan.sjisSkip) {
-        scan.sjisSkip = false;
-        return;
-    }
-    if (c <= 0x7F)
-        return;
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF)) {
-        unsigned trail;
-        if (after[0] == '%') {
-            trail = HexFieldByte(after + 1);
-            scan.sjisSkip = true;
-        } else {
-            trail = static_cast<uint8_t>(after[0]);
-        }
-        if (IsSjisTrail(trail)) {
-            if (!IsAcceptedSjisCode(c, trail))
-                scan.Remove(kCandidateSjis);
-            if (c < 0xE0)  // the code is below 0xE000
-                scan.a5Pairs = -9999;
-        } else {
-            scan.Remove(kCandidateSjis);
-        }
-    } else if (c >= 0xA1 && c <= 0xDF) {
-        if (c == 0xA5 && after[0] == '%') {
-            ++scan.a5Pairs;
-            scan.sjisSkip = true;
-        }
-    } else {
-        scan.Remove(kCandidateSjis);
-    }
-}
 
 }  // namespace
 
 int DetectCharset(const char* text) {
     Scan scan;
-    for (const char* p = text; *p;) {
-        if (*p != '%') {
-            scan.sjisSkip = false;
-            if (scan.utf8Pending > 0)
-                scan.Remove(kCandidateUtf8);
-            scan.utf8Pending = 0;
-            scan.eucPending = 0;  // an unfinished EUC-JP character is only abandoned
+    bool cut = false;
+    for (const char* p = text;;) {
+        unsigned token;
+        if (*p == '%') {
+            if (p[1] == '\0' || p[2] == '\0') {
+                cut = true;
+                break;
+            }
+            if (p[1] == 'u')
+                return static_cast<int>(kCandidateUtf16);
+            token = HexFieldByte(p + 1);
+            scan.seen |= token >= 0x80 ? kSeenNonAscii : kSeenAscii;
+            p += 3;
+        } else if (*p != '\0') {
+            token = PlainToken(static_cast<uint8_t>(*p));
             ++p;
-            continue;
-        }
-        if (p[1] == '\0' || p[2] == '\0')
-            break;
-        if (p[1] == 'u') {
-            scan.seen = Seen::kNonAscii;
-            scan.mask = kCandidateUtf16;
+        } else {
             break;
         }
-        unsigned c = HexFieldByte(p + 1);
-        if (c >= 0x80)
-            scan.seen = Seen::kNonAscii;
-        else if (scan.seen == Seen::kNothing)
-            scan.seen = Seen::kAsciiOnly;
-        const char* after = p + 3;
-        if (scan.Has(kCandidateUtf8))
-            TestUtf8(scan, c);
-        if (scan.Has(kCandidateEuc))
-            TestEuc(scan, c, after);
-        if (scan.Has(kCandidateSjis))
-            TestSjis(scan, c, after);
-        p = after;
-        // Once UTF-8 and EUC-JP are ruled out (which takes an escape of 0x80
-        // or more, so that seen is settled), an escape that the Shift_JIS test
-        // is to skip changes nothing but the skip: step over it, unless it is
-        // a "%u" or too close to the end, which end the scan.
-        if (scan.sjisSkip && !scan.Has(kCandidateUtf8 | kCandidateEuc) && after[0] == '%' &&
-            after[1] != '\0' && after[2] != '\0' && after[1] != 'u') {
-            scan.sjisSkip = false;
-            p = after + 3;
-        }
+        scan.Take(token);
     }
-
-    if (scan.utf8Pending > 0)
-        scan.Remove(kCandidateUtf8);
-    if (scan.Has(kCandidateSjis | kCandidateEuc) && scan.a5Pairs > 0)
-        scan.Remove(kCandidateSjis);
-    if (scan.seen == Seen::kNothing)
+    if (scan.seen == 0)
         return 1;
-    if (scan.seen == Seen::kAsciiOnly)
+    if (!(scan.seen & kSeenNonAscii))
         return -1;
-    return static_cast<int>(scan.mask);
+    return static_cast<int>(scan.Survivors(cut));
 }

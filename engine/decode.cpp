@@ -17,14 +17,15 @@ bool IsEucByte(uint8_t c) {
     return c >= 0xA1 && c <= 0xFE;
 }
 
-// The bytes of one "%u" escape, HH then LL as written, appended low byte first.
-// A field cut by the end of the text reads as what is there; `p` is the "%".
-const char* DecodeUnitEscape(const char* p, uint8_t*& out) {
+// Writes the two bytes of one "%u" escape, HH then LL as written, low byte
+// first, and returns where the text goes on. A field cut by the end of the
+// text reads as what is there; `p` is the "%".
+const char* DecodeUnitEscape(const char* p, uint8_t* out) {
     uint8_t high = HexFieldByte(p + 2);
     bool highWhole = p[2] != '\0' && p[3] != '\0';
     uint8_t low = highWhole ? HexFieldByte(p + 4) : 0;
-    *out++ = low;
-    *out++ = high;
+    out[0] = low;
+    out[1] = high;
     for (int i = 2; i < 6; ++i)
         if (p[i] == '\0')
             return p + i;
@@ -82,26 +83,28 @@ const char* ReadingLabel(CharsetIndex charset) {
 
 namespace {
 
-// One loop per mode, so that the mode is not tested once per character.
+// One loop per mode, so that the mode is not tested once per character. The
+// common forms come first: a plain character, and an escape of two
+// hexadecimal digits with no end of the text within it (a zero byte is no
+// digit, so p[2] is read only when p[1] is a character).
 template <bool kUtf16Mode>
 size_t PercentDecodeIn(const char* text, uint8_t* out) {
-    uint8_t* start = out;
+    const uint8_t* const digits = kHexDigits.values;
+    uint8_t* const start = out;
     const char* p = text;
     while (*p) {
-        const uint8_t* digits = kHexDigits.values;
-        if (*p != '%') {
-            *out++ = *p == '+' ? ' ' : static_cast<uint8_t>(*p);
+        const uint8_t c = static_cast<uint8_t>(*p);
+        if (c != '%') {
+            *out++ = c == '+' ? ' ' : c;
             ++p;
         } else if (digits[static_cast<uint8_t>(p[1])] < 16 &&
                    digits[static_cast<uint8_t>(p[2])] < 16) {
-            // The common escape of two hexadecimal digits, with no end of the
-            // text within it: a zero byte is no digit, so p[2] is read only
-            // when p[1] is a character.
             *out++ = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[1])] << 4 |
                                           digits[static_cast<uint8_t>(p[2])]);
             p += 3;
         } else if (p[1] == 'u') {
             p = DecodeUnitEscape(p, out);
+            out += 2;
             continue;  // already a whole unit: no zero byte behind it
         } else {
             *out++ = HexFieldByte(p + 1);
@@ -130,19 +133,25 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
     size_t written = 0;
     auto put = [&](uint8_t byte) { out[written++] = static_cast<char>(byte); };
     const uint8_t* p = euc;
-    // While three bytes are left, every character fits: pairs, single shifts
-    // and plain bytes are then told apart by selects rather than branches,
-    // since they alternate unpredictably in Japanese text.
+    // While three bytes are left, every character fits, so the room is not
+    // tested per character. Pairs come in long runs in Japanese text, so a
+    // branch on them is mostly foreseen.
     while (*p && written + 3 <= room) {
-        const uint8_t b = p[0], next = p[1];
-        if (b == 0x8E && next == 0)
-            break;  // a single shift cut by the end ends the text
-        const bool pair = IsEucByte(b) && IsEucByte(next);
-        const bool shift = b == 0x8E;
-        out[written] = static_cast<char>(pair ? kSjisPairs.lead[b] : shift ? next : b);
-        out[written + 1] = static_cast<char>(kSjisPairs.trail[b & 1][next]);
-        written += pair ? 2 : 1;
-        p += pair || shift ? 2 : 1;
+        const uint8_t b = p[0];
+        if (IsEucByte(b) && IsEucByte(p[1])) {
+            out[written] = static_cast<char>(kSjisPairs.lead[b]);
+            out[written + 1] = static_cast<char>(kSjisPairs.trail[b & 1][p[1]]);
+            written += 2;
+            p += 2;
+        } else if (b == 0x8E) {
+            if (p[1] == 0)
+                break;  // a single shift cut by the end ends the text
+            out[written++] = static_cast<char>(p[1]);
+            p += 2;
+        } else {
+            out[written++] = static_cast<char>(b);
+            ++p;
+        }
     }
     // Close to the end of the room, one character at a time.
     while (*p) {
