@@ -37,15 +37,19 @@ char16_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t length) {
 struct Cp932Tables {
     char16_t single[256];      // unit of each single byte, 0 for lead bytes and gaps
     char16_t pair[65536];      // unit of each lead-trail pair, 0 where unmapped
-    uint16_t fromUnit[65536];  // 932 code of each BMP unit: < 0x100 single, 0 unmapped
+    uint16_t fromUnit[65536];  // 932 code of each BMP unit: < 0x100 single, else a pair;
+                               // the default character where unmapped
 
     Cp932Tables() : single(), pair(), fromUnit() {
+        for (uint16_t& code : fromUnit)
+            code = static_cast<uint8_t>(kDefaultAnsiChar);
         iconv_t toUnicode = iconv_open("UTF-16LE", "CP932");
         for (int c = 1; c < 256; ++c) {
             if (IsLeadByte(c))
                 continue;
             char byte = static_cast<char>(c);
-            single[c] = ConvertWithIconv(toUnicode, &byte, 1);
+            single[c] = c < 0x80 ? static_cast<char16_t>(c)  // as the platform has it
+                                 : ConvertWithIconv(toUnicode, &byte, 1);
         }
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
             if (!IsLeadByte(lead))
@@ -88,6 +92,10 @@ const Cp932Tables& Tables() {
     return *tables;
 }
 
+bool IsSurrogatePair(const char16_t* u) {
+    return u[0] >= 0xD800 && u[0] <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF;
+}
+
 // Appends one unit if it fits beside the terminator; false when room ran out.
 template <typename Unit>
 bool Put(Unit* out, size_t room, size_t& written, Unit value) {
@@ -105,18 +113,17 @@ size_t AnsiToUtf16(const char* text, char16_t* out, size_t room) {
     const Cp932Tables& tables = Tables();
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t written = 0;
-    for (; *p; ++p) {
+    // One unit per character, and one left for the terminator.
+    while (*p && written + 1 < room) {
         char16_t unit;
-        if (*p < 0x80) {
-            unit = *p;
-        } else if (IsLeadByte(*p) && IsTrailByte(p[1])) {
+        if (IsLeadByte(p[0]) && IsTrailByte(p[1])) {
             unit = tables.pair[p[0] << 8 | p[1]];
-            ++p;
+            p += 2;
         } else {
             unit = tables.single[*p];
+            ++p;
         }
-        if (!Put(out, room, written, unit ? unit : kUnmappedUnit))
-            break;
+        out[written++] = unit ? unit : kUnmappedUnit;
     }
     out[written++] = 0;
     return written;
@@ -129,27 +136,24 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     size_t written = 0;
     const char16_t* u = units;
     // While three bytes are left, every character fits, so the room is not
-    // tested per character.
+    // tested per character; and both bytes of a code are written whether it
+    // has one or two, the second overwritten by what follows a single byte,
+    // since kana, kanji and ASCII alternate unpredictably.
     for (; *u && written + 3 <= room; ++u) {
         const uint16_t code = tables.fromUnit[*u];
-        if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
+        if (IsSurrogatePair(u))
             ++u;  // one character
-        if (code >= 0x100) {
-            out[written++] = static_cast<char>(code >> 8);
-            out[written++] = static_cast<char>(code & 0xFF);
-        } else {
-            out[written++] = code == 0 ? kDefaultAnsiChar : static_cast<char>(code);
-        }
+        const bool pair = code >= 0x100;
+        out[written] = static_cast<char>(pair ? code >> 8 : code);
+        out[written + 1] = static_cast<char>(code & 0xFF);
+        written += pair ? 2 : 1;
     }
     // Close to the end of the room, one character at a time.
     for (; *u; ++u) {
-        uint16_t code = tables.fromUnit[*u];
-        if (*u >= 0xD800 && *u <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF)
+        const uint16_t code = tables.fromUnit[*u];
+        if (IsSurrogatePair(u))
             ++u;  // one character
-        if (code == 0) {
-            if (!Put(out, room, written, kDefaultAnsiChar))
-                break;
-        } else if (code < 0x100) {
+        if (code < 0x100) {
             if (!Put(out, room, written, static_cast<char>(code)))
                 break;
         } else {
@@ -163,43 +167,80 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     return written;
 }
 
+namespace {
+
+// Writes the UTF-8 form of the character at `u` (a unit, or a surrogate pair)
+// if it fits beside the terminator; returns the units it took, 0 when the room
+// ran out.
+size_t PutUtf8Character(const char16_t* u, char* out, size_t room, size_t& written) {
+    uint32_t code = u[0];
+    size_t units = 1;
+    if (code >= 0xD800 && code <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (u[1] - 0xDC00);
+        units = 2;
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+        code = kReplacementUnit;  // a lone surrogate has no UTF-8 form
+    }
+    const size_t length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+    if (written + length >= room)
+        return 0;
+    char* o = out + written;
+    switch (length) {
+        case 1:
+            o[0] = static_cast<char>(code);
+            break;
+        case 2:
+            o[0] = static_cast<char>(0xC0 | code >> 6);
+            o[1] = static_cast<char>(0x80 | (code & 0x3F));
+            break;
+        case 3:
+            o[0] = static_cast<char>(0xE0 | code >> 12);
+            o[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            o[2] = static_cast<char>(0x80 | (code & 0x3F));
+            break;
+        default:
+            o[0] = static_cast<char>(0xF0 | code >> 18);
+            o[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            o[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            o[3] = static_cast<char>(0x80 | (code & 0x3F));
+            break;
+    }
+    written += length;
+    return units;
+}
+
+bool IsSurrogate(uint32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
 size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
     if (room == 0)
         return 0;
     size_t written = 0;
-    for (const char16_t* u = units; *u; ++u) {
-        uint32_t code = *u;
-        if (code >= 0xD800 && code <= 0xDBFF && u[1] >= 0xDC00 && u[1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (u[1] - 0xDC00);
+    for (const char16_t* u = units; *u;) {
+        const uint32_t code = *u;
+        if (written + 4 <= room && !IsSurrogate(code)) {
+            // One to three bytes without a branch on the length, since ASCII,
+            // kana and kanji alternate unpredictably: the bytes are computed
+            // from the count of continuation bytes, and those past the length
+            // are overwritten by what follows.
+            static const uint8_t kLeadMarks[3] = {0x00, 0xC0, 0xE0};
+            const unsigned continuations = (code >= 0x80) + (code >= 0x800);
+            out[written] =
+                static_cast<char>(code >> (6 * continuations) | kLeadMarks[continuations]);
+            out[written + 1] =
+                static_cast<char>(0x80 | ((code >> (continuations == 2 ? 6 : 0)) & 0x3F));
+            out[written + 2] = static_cast<char>(0x80 | (code & 0x3F));
+            written += 1 + continuations;
             ++u;
-        } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = kReplacementUnit;  // a lone surrogate has no UTF-8 form
+            continue;
         }
-        // Each form is written straight into place once it is known to fit
-        // beside the terminator.
-        if (code < 0x80) {
-            if (written + 1 >= room)
-                break;
-            out[written++] = static_cast<char>(code);
-        } else if (code < 0x800) {
-            if (written + 2 >= room)
-                break;
-            out[written++] = static_cast<char>(0xC0 | code >> 6);
-            out[written++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            if (written + 3 >= room)
-                break;
-            out[written++] = static_cast<char>(0xE0 | code >> 12);
-            out[written++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out[written++] = static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            if (written + 4 >= room)
-                break;
-            out[written++] = static_cast<char>(0xF0 | code >> 18);
-            out[written++] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out[written++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out[written++] = static_cast<char>(0x80 | (code & 0x3F));
-        }
+        const size_t taken = PutUtf8Character(u, out, room, written);
+        if (taken == 0)
+            break;
+        u += taken;
     }
     out[written++] = '\0';
     return written;
