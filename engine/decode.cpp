@@ -13,6 +13,11 @@ size_t AlignToUnit(size_t offset) {
     return (offset + 1) & ~static_cast<size_t>(1);
 }
 
+// A zero byte is no digit, so a test stops at the end of the text.
+bool IsHexDigit(char c) {
+    return kHexDigits.values[static_cast<uint8_t>(c)] < 16;
+}
+
 bool IsEucByte(uint8_t c) {
     return c >= 0xA1 && c <= 0xFE;
 }
@@ -103,9 +108,18 @@ size_t PercentDecodeIn(const char* text, uint8_t* out) {
                                           digits[static_cast<uint8_t>(p[2])]);
             p += 3;
         } else if (p[1] == 'u') {
-            p = DecodeUnitEscape(p, out);
+            // Already a whole unit, so no zero byte goes behind it.
+            if (IsHexDigit(p[2]) && IsHexDigit(p[3]) && IsHexDigit(p[4]) && IsHexDigit(p[5])) {
+                out[0] = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[4])] << 4 |
+                                              digits[static_cast<uint8_t>(p[5])]);
+                out[1] = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[2])] << 4 |
+                                              digits[static_cast<uint8_t>(p[3])]);
+                p += 6;
+            } else {
+                p = DecodeUnitEscape(p, out);
+            }
             out += 2;
-            continue;  // already a whole unit: no zero byte behind it
+            continue;
         } else {
             *out++ = HexFieldByte(p + 1);
             if (p[1] == '\0')
