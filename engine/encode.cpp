@@ -86,7 +86,10 @@ void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second)
 // Worst cases per byte of text: an escape of 3 characters (SJIS); 6 for a
 // half-width katakana in EUC-JP or a unit in UTF-16; 9 for a half-width
 // katakana in UTF-8, whose one byte becomes three escaped UTF-8 bytes. The
-// escapes overwrite the text and the UTF-16 form once they are consumed.
+// escapes overwrite the text and the UTF-16 form once they are consumed. The
+// UTF-8 form (at most 3L bytes) starts at 6L + 2, so the escapes of its first
+// k bytes, at most 3k characters and one zero byte, stay behind its unread
+// bytes, which start at 6L + 2 + k.
 bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) {
     if (textLength < 0 || textLength > kMaxEncodeTextLength)
         return false;
@@ -109,10 +112,10 @@ bool PlanEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) 
             break;
         }
         case kCharsetUtf8: {
-            uint64_t escapesRoom = 9 * length + 1;
             utf16Offset = AlignToUnit(textRoom);
             uint64_t utf16End = utf16Offset + 2 * textRoom;
-            utf8Offset = escapesRoom > utf16End ? escapesRoom : utf16End;
+            uint64_t unreadAhead = 6 * length + 2;
+            utf8Offset = unreadAhead > utf16End ? unreadAhead : utf16End;
             size = utf8Offset + 3 * textRoom;
             break;
         }

@@ -144,15 +144,22 @@ TEST(PlanEncode, RefusesNegativeAndOverlongLengths) {
     EXPECT_TRUE(PlanEncode(0, kCharsetUtf8, &layout));
 }
 
-// Short worst-case texts find an area one byte too small (under AddressSanitizer).
+// Short worst-case texts find an area one byte too small (under AddressSanitizer),
+// or escapes that overtake the bytes still to be escaped behind them.
 TEST(Encode, WorstCaseTextsOfEveryShortLengthFitTheirArea) {
     const size_t perByte[kCharsetCount] = {3, 6, 9, 6};
     for (size_t length = 1; length <= 40; ++length) {
         const std::string katakana(length, '\xB1');
         for (int charset = 0; charset < kCharsetCount; ++charset) {
-            EXPECT_EQ(EncodeText(katakana, static_cast<CharsetIndex>(charset), kPlusOnly).size(),
-                      perByte[charset] * length)
+            const std::string encoded =
+                EncodeText(katakana, static_cast<CharsetIndex>(charset), kPlusOnly);
+            ASSERT_EQ(encoded.size(), perByte[charset] * length)
                 << kCharsetNames[charset] << " length " << length;
+            const std::string one = encoded.substr(0, perByte[charset]);
+            std::string repeated;
+            for (size_t i = 0; i < length; ++i)
+                repeated += one;
+            EXPECT_EQ(encoded, repeated) << kCharsetNames[charset] << " length " << length;
         }
     }
 }
