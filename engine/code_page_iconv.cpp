@@ -143,10 +143,10 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
         const uint16_t code = tables.fromUnit[*u];
         if (IsSurrogatePair(u))
             ++u;  // one character
-        const bool pair = code >= 0x100;
-        out[written] = static_cast<char>(pair ? code >> 8 : code);
+        const unsigned pair = code > 0xFF;  // arithmetic, so that it stays no branch
+        out[written] = static_cast<char>(code >> (8 * pair));
         out[written + 1] = static_cast<char>(code & 0xFF);
-        written += pair ? 2 : 1;
+        written += 1 + pair;
     }
     // Close to the end of the room, one character at a time.
     for (; *u; ++u) {
