@@ -17,16 +17,16 @@ size_t CountQuestionMarks(const char* text, size_t length) {
     return count;
 }
 
-// The "?" of a UTF8 or UTF16 reading beyond those of its source are the
-// characters that code page 932 lacks. The decoded bytes lie at the work
-// area's start while the readings are shown.
-size_t DefaultCharsOf(CharsetIndex charset, const char* reading, const uint8_t* decoded) {
+// The "?" of a UTF8 or UTF16 reading of `length` bytes beyond those of its
+// source are the characters that code page 932 lacks. The decoded bytes lie
+// at the work area's start while the readings are shown.
+size_t DefaultCharsOf(CharsetIndex charset, const char* reading, size_t length,
+                      const uint8_t* decoded) {
     if (charset != kCharsetUtf8 && charset != kCharsetUtf16)
-        return 0;                                   // Shift_JIS bytes, shown as they are
-    const char* first = std::strchr(reading, '?');  // one pass when there is none
-    if (!first)
+        return 0;  // Shift_JIS bytes, shown as they are
+    size_t shown = CountQuestionMarks(reading, length);
+    if (shown == 0)
         return 0;
-    size_t shown = CountQuestionMarks(first, std::strlen(first));
     size_t source = 0;
     if (charset == kCharsetUtf8) {
         const char* bytes = reinterpret_cast<const char*>(decoded);
@@ -76,13 +76,14 @@ public:
 
 protected:
     virtual bool OnLabel(const char* label) = 0;
-    virtual bool OnReading(CharsetIndex charset, const char* reading) = 0;
+    virtual bool OnReading(CharsetIndex charset, const char* reading, size_t length) = 0;
     virtual bool OnLineBreak() = 0;
 
 private:
     void Reading(CharsetIndex charset, const char* text) {
-        *defaultChars_ += DefaultCharsOf(charset, text, decoded_);
-        failed_ = failed_ || !OnReading(charset, text);
+        size_t length = std::strlen(text);
+        *defaultChars_ += DefaultCharsOf(charset, text, length, decoded_);
+        failed_ = failed_ || !OnReading(charset, text, length);
     }
 
     CandidateMask candidates_;
@@ -102,7 +103,9 @@ public:
 
 private:
     bool OnLabel(const char* label) override { return answer_.Append(label); }
-    bool OnReading(CharsetIndex, const char* reading) override { return answer_.Append(reading); }
+    bool OnReading(CharsetIndex, const char* reading, size_t length) override {
+        return answer_.Append(reading, length);
+    }
     bool OnLineBreak() override { return answer_.Append(kAnswerLineBreak); }
 
     TextBuilder& answer_;
@@ -125,11 +128,11 @@ private:
         return true;
     }
     bool OnLabel(const char*) override { return true; }
-    bool OnReading(CharsetIndex charset, const char* reading) override {
+    bool OnReading(CharsetIndex charset, const char* reading, size_t length) override {
         if (!SkipTo(charset) || !row_.Append("\t"))
             return false;
         column_ = charset + 1;
-        return AppendTsvField(reading, std::strlen(reading), row_);
+        return AppendTsvField(reading, length, row_);
     }
     bool OnLineBreak() override { return true; }
 
