@@ -27,19 +27,25 @@ uint64_t WordAt(const uint8_t* p) {
     return word;
 }
 
-// Whether any of a word's bytes is zero or 0x80 and above. (Without a zero
-// byte nothing borrows, and b - 1 has its high bit only from b = 0x81 on.)
-bool HasZeroOrHighByte(uint64_t word) {
+// Not zero when any of a word's bytes is zero or 0x80 and above. (Without a
+// zero byte nothing borrows, and b - 1 has its high bit only from b = 0x81 on.)
+uint64_t ZeroOrHighBits(uint64_t word) {
     return ((word - kLowBits) | word) & kHighBits;
 }
 
 // Most lines of a log are ASCII, which is the same text in both encodings.
+// Looked at four words at a time, which the compiler may do in one vector.
 bool IsAscii(const char* text, size_t length) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
     size_t i = 0;
+    for (; i + 32 <= length; i += 32) {
+        if ((WordAt(bytes + i) | WordAt(bytes + i + 8) | WordAt(bytes + i + 16) |
+             WordAt(bytes + i + 24)) &
+            kHighBits)
+            return false;
+    }
     for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, text + i, 8);
-        if (word & 0x8080808080808080ull)
+        if (WordAt(bytes + i) & kHighBits)
             return false;
     }
     for (; i < length; ++i)
@@ -111,21 +117,52 @@ bool FromTerminalByTable(const uint16_t* table, const char* text, size_t length,
     const uint8_t* end = p + length;
     char* out = program;
     uint64_t lacked = 0;
-    while (p < end) {
-        if (end - p >= 8 && !(WordAt(p) & kHighBits)) {
-            std::memcpy(out, p, 8);
-            out += 8;
-            p += 8;
+    // While three bytes are left, a form is told by one mask of its first three.
+    while (end - p >= 3) {
+        const uint32_t c = p[0];
+        if (!(c & 0x80)) {
+            if (end - p >= 8 && !(WordAt(p) & kHighBits)) {
+                std::memcpy(out, p, 8);
+                out += 8;
+                p += 8;
+            } else {
+                *out++ = static_cast<char>(c);
+                ++p;
+            }
             continue;
         }
+        const uint32_t bytes = c | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        uint32_t unit;
+        if ((bytes & 0xC0C0F0) == 0x8080E0) {  // 1110xxxx 10xxxxxx 10xxxxxx
+            unit = (c & 0x0F) << 12 | (bytes >> 2 & 0xFC0) | (bytes >> 16 & 0x3F);
+            if (unit < 0x800 || IsSurrogate(unit))
+                return false;
+            p += 3;
+        } else if ((bytes & 0xC0E0) == 0x80C0 && (c & 0x1E) != 0) {  // 110xxxxx 10xxxxxx, not C0 or C1
+            unit = (c & 0x1F) << 6 | (bytes >> 8 & 0x3F);
+            p += 2;
+        } else {
+            return false;
+        }
+        const uint16_t code = table[unit];
+        if (code < 0x100) {
+            *out++ = static_cast<char>(code);
+            lacked += code == '?';
+        } else {
+            out[0] = static_cast<char>(code >> 8);
+            out[1] = static_cast<char>(code & 0xFF);
+            out += 2;
+        }
+    }
+    // The last bytes: p[1] and p[2] are read only while the bytes before them
+    // continue a form, so never beyond the zero behind the text.
+    while (p < end) {
         const uint8_t c = *p;
         if (c < 0x80) {
             *out++ = static_cast<char>(c);
             ++p;
             continue;
         }
-        // p[1] and p[2] are read only while the bytes before them continue a
-        // form, so never beyond the zero behind the text.
         uint32_t unit;
         if (c >= 0xC2 && c <= 0xDF && (p[1] & 0xC0) == 0x80) {
             unit = (c & 0x1Fu) << 6 | (p[1] & 0x3Fu);
@@ -235,10 +272,19 @@ bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out
             return false;
         char* d = start;
         while (p < stop) {
-            if (stop - p >= 8 && !HasZeroOrHighByte(WordAt(p))) {
+            if (stop - p >= 8 && !ZeroOrHighBits(WordAt(p))) {
                 std::memcpy(d, p, 8);
                 d += 8;
                 p += 8;
+                // A long run of ASCII, such as the escapes that encode
+                // writes, goes on four words at a time.
+                while (stop - p >= 32 &&
+                       !(ZeroOrHighBits(WordAt(p)) | ZeroOrHighBits(WordAt(p + 8)) |
+                         ZeroOrHighBits(WordAt(p + 16)) | ZeroOrHighBits(WordAt(p + 24)))) {
+                    std::memcpy(d, p, 32);
+                    d += 32;
+                    p += 32;
+                }
                 continue;
             }
             const uint8_t c = *p;
