@@ -12,9 +12,9 @@ char* CliSession::WorkArea(size_t size) {
     return area;
 }
 
-bool CliSession::Answer(const char* text, size_t length) {
+bool CliSession::Answer(const char* text, size_t length, bool mayHoldZero) {
     // The program's texts end at their first zero byte, as a text box's do.
-    if (const void* zero = std::memchr(text, '\0', length)) {
+    if (const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr) {
         length = static_cast<size_t>(static_cast<const char*>(zero) - text);
         ++counts_.cutAtZeroByte;
     }

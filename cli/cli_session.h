@@ -25,8 +25,9 @@ public:
     CliSession(const CliOptions& options, OutputBuffer& out);
 
     // Answers one text of the terminal's encoding, `length` bytes with a zero
-    // byte behind them. False when memory for the answer ran out.
-    bool Answer(const char* text, size_t length);
+    // byte behind them; `mayHoldZero` false when the caller knows that none
+    // is among them. False when memory for the answer ran out.
+    bool Answer(const char* text, size_t length, bool mayHoldZero = true);
 
     SessionCounts counts() const;
 

@@ -16,6 +16,7 @@ bool LineReader::MakeRoom() {
         std::memmove(buffer_, buffer_ + start_, end_ - start_);
         end_ -= start_;
         scanned_ -= start_;
+        zeroFree_ = zeroFree_ > start_ ? zeroFree_ - start_ : 0;
         start_ = 0;
     }
     if (capacity_ - end_ > chunk_ / 2 + 1)
@@ -39,6 +40,15 @@ LineStatus LineReader::Next(const char** line, size_t* length) {
             size_t lineEnd = stop;
             if (found && lineEnd > start_ && buffer_[lineEnd - 1] == '\r')
                 --lineEnd;
+            // Before the zero behind this line is written: all the bytes read
+            // are searched at once, as far as the first zero.
+            size_t from = zeroFree_ > start_ ? zeroFree_ : start_;
+            if (from < lineEnd) {
+                const void* zero = std::memchr(buffer_ + from, '\0', end_ - from);
+                from = zero ? static_cast<size_t>(static_cast<const char*>(zero) - buffer_) : end_;
+            }
+            zeroFree_ = from;
+            lineHoldsZero_ = zeroFree_ < lineEnd;
             buffer_[lineEnd] = '\0';  // room for it is kept behind the last byte read
             *line = buffer_ + start_;
             *length = lineEnd - start_;

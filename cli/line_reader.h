@@ -28,6 +28,10 @@ public:
     // line without a line break is a line; a lone CR is part of the text.
     LineStatus Next(const char** line, size_t* length);
 
+    // Whether the last line holds a zero byte. The buffer is searched for one
+    // once for all the lines it holds, not line by line.
+    bool lineHoldsZero() const { return lineHoldsZero_; }
+
     // The size of the buffer: the chunk, or more while a longer line is held.
     size_t capacity() const { return capacity_; }
 
@@ -41,5 +45,7 @@ private:
     size_t start_ = 0;    // the first byte of the line being taken
     size_t scanned_ = 0;  // bytes from start_ on already searched for "\n"
     size_t end_ = 0;      // one past the last byte read
+    size_t zeroFree_ = 0;  // bytes from start_ up to this one hold no zero
+    bool lineHoldsZero_ = false;
     bool ended_ = false;
 };

@@ -61,7 +61,7 @@ bool AnswerLines(CliSession& session, OutputBuffer& out) {
         size_t length;
         switch (reader.Next(&line, &length)) {
             case LineStatus::kLine:
-                if (!session.Answer(line, length)) {
+                if (!session.Answer(line, length, reader.lineHoldsZero())) {
                     Complain("out of memory");
                     return false;
                 }
