@@ -152,6 +152,7 @@ constexpr uint8_t kSjisLead = 4;  // + the class of the first byte awaiting its 
 constexpr int kSjisStates = kSjisLead + kMaxLeadClasses;
 static_assert(kSjisStates <= 16 && kLeadClasses.count <= kMaxLeadClasses, "four bits of state");
 
+// A move's state, and in its upper bits what it does to the 0xA5 count.
 constexpr uint8_t kSjisStateBits = 0x0F;
 constexpr uint8_t kCountA5Pair = 0x10;
 constexpr uint8_t kRuleOutA5Pairs = 0x20;
@@ -181,29 +182,47 @@ constexpr uint8_t SjisMove(int state, unsigned token) {
     return kSjisDead;
 }
 
-constexpr auto kSjisMoves = MakeMoveTable<kSjisStates>(SjisMove);
+// The state and the 0xA5 event of each move, apart, so that neither needs
+// unpacking on the way to the next token. An event is +1 (one more pair),
+// kRuledOut, or 0.
+constexpr int8_t kRuledOut = INT8_MIN;
 
+constexpr auto kSjisMoves = MakeMoveTable<kSjisStates>(
+    [](int state, unsigned token) -> uint8_t { return SjisMove(state, token) & kSjisStateBits; });
+constexpr auto kSjisEvents = MakeMoveTable<kSjisStates>([](int state, unsigned token) -> uint8_t {
+    const uint8_t move = SjisMove(state, token);
+    return move & kRuleOutA5Pairs ? static_cast<uint8_t>(kRuledOut) : (move & kCountA5Pair) != 0;
+});
+
+// The count of 0xA5 pairs is set to this by a rule-out and counts on from it.
 constexpr int32_t kA5PairsRuledOut = -9999;
-
-constexpr uint8_t kSeenAscii = 1;
-constexpr uint8_t kSeenNonAscii = 2;
 
 struct Scan {
     uint8_t utf8 = 0;
     uint8_t euc = kEucIdle;
     uint8_t sjis = kSjisIdle;
-    uint8_t seen = 0;
-    int32_t a5Pairs = 0;
+    unsigned escapes = 0;                 // 0x100 once one was examined, or'ed with every byte
+    uint8_t a5Events = 0;                 // every event or'ed: kRuledOut's bit once one was met
+    int32_t a5PairsSinceLastRuleOut = 0;  // or since the start
+
+    void TakeEscape(unsigned byte) {
+        escapes |= 0x100 | byte;
+        Take(byte);
+    }
 
     void Take(unsigned token) {
         utf8 = kUtf8Moves.next[utf8][token];
         euc = kEucMoves.next[euc][token];
-        const uint8_t move = kSjisMoves.next[sjis][token];
-        sjis = move & kSjisStateBits;
-        // Counted or ruled out by masks: rule-outs come and go unpredictably.
-        const int32_t ruledOut = -static_cast<int32_t>((move & kRuleOutA5Pairs) != 0);
-        const int32_t counted = a5Pairs + ((move & kCountA5Pair) != 0);
-        a5Pairs = (counted & ~ruledOut) | (kA5PairsRuledOut & ruledOut);
+        const int8_t event = static_cast<int8_t>(kSjisEvents.next[sjis][token]);
+        sjis = kSjisMoves.next[sjis][token];
+        const int32_t counted = a5PairsSinceLastRuleOut + event;
+        a5PairsSinceLastRuleOut = event < 0 ? 0 : counted;  // a select: rule-outs are unforeseeable
+        a5Events |= static_cast<uint8_t>(event);
+    }
+
+    int32_t A5Pairs() const {
+        const bool ruledOut = a5Events & static_cast<uint8_t>(kRuledOut);
+        return (ruledOut ? kA5PairsRuledOut : 0) + a5PairsSinceLastRuleOut;
     }
 
     // The encodings still possible once the text ends, or ends within an
@@ -215,7 +234,7 @@ struct Scan {
         if (euc != kEucDead && euc != kEucAfterShift)
             mask |= kCandidateEuc;
         if (sjis != kSjisDead && sjis < kSjisLead) {
-            const int32_t pairs = a5Pairs + (cut && sjis == kSjisAfterA5);
+            const int32_t pairs = A5Pairs() + (cut && sjis == kSjisAfterA5);
             if (!(pairs > 0))
                 mask |= kCandidateSjis;
         }
@@ -226,31 +245,38 @@ struct Scan {
 }  // namespace
 
 int DetectCharset(const char* text) {
+    const uint8_t* const digits = kHexDigits.values;
     Scan scan;
     bool cut = false;
     for (const char* p = text;;) {
-        unsigned token;
-        if (*p == '%') {
-            if (p[1] == '\0' || p[2] == '\0') {
-                cut = true;
+        if (*p != '%') {
+            if (*p == '\0')
                 break;
-            }
-            if (p[1] == 'u')
-                return static_cast<int>(kCandidateUtf16);
-            token = HexFieldByte(p + 1);
-            scan.seen |= token >= 0x80 ? kSeenNonAscii : kSeenAscii;
-            p += 3;
-        } else if (*p != '\0') {
-            token = PlainToken(static_cast<uint8_t>(*p));
+            scan.Take(PlainToken(static_cast<uint8_t>(*p)));
             ++p;
-        } else {
+            continue;
+        }
+        // Two hexadecimal digits, the common escape, rule out both an end of
+        // the text and a "%u" within it (a zero byte is no digit, so p[2] is
+        // read only when p[1] is a character).
+        const uint8_t high = digits[static_cast<uint8_t>(p[1])];
+        if (high < 16 && digits[static_cast<uint8_t>(p[2])] < 16) {
+            scan.TakeEscape(high << 4 | digits[static_cast<uint8_t>(p[2])]);
+            p += 3;
+            continue;
+        }
+        if (p[1] == '\0' || p[2] == '\0') {
+            cut = true;
             break;
         }
-        scan.Take(token);
+        if (p[1] == 'u')
+            return static_cast<int>(kCandidateUtf16);
+        scan.TakeEscape(HexFieldByte(p + 1));
+        p += 3;
     }
-    if (scan.seen == 0)
+    if (scan.escapes == 0)
         return 1;
-    if (!(scan.seen & kSeenNonAscii))
+    if (!(scan.escapes & 0x80))
         return -1;
     return static_cast<int>(scan.Survivors(cut));
 }
