@@ -184,8 +184,8 @@ void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool aut
     auto run = [&](const std::string& encoded) {
         char* text = work.data() + layout.textOffset;
         std::memcpy(text, encoded.c_str(), encoded.size() + 1);
-        CandidateChoice choice = ChooseCandidates(text, autoDetect, charset);
-        DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+        const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
+        ShowReadings(work.data(), layout, decoded, display);
     };
     run(inputs.For(0).escapes[charset]);  // touches the fresh pages before the clock starts
     size_t total = 0, i = 0;

@@ -171,8 +171,9 @@ void CliSession::AnswerDecode(const char* text, size_t length) {
         return;
     }
     std::memcpy(work + layout.textOffset, text, length);
-    CandidateChoice choice =
-        ChooseCandidates(work + layout.textOffset, options_.autoDetect, options_.charset);
+    const DecodedEscapes escapes =
+        DecodeEscapes(work, layout, options_.autoDetect, options_.charset);
+    const CandidateChoice& choice = escapes.choice;
     const uint8_t* decoded = reinterpret_cast<const uint8_t*>(work);
     bool done;
     if (options_.tsv) {
@@ -180,12 +181,12 @@ void CliSession::AnswerDecode(const char* text, size_t length) {
         done = AppendTsvField(text, length, answer_) && answer_.Append("\t") &&
                AppendCandidateNames(choice.candidates, answer_);
         if (done) {
-            DecodeInWorkArea(work, layout, choice.candidates, row);
+            ShowReadings(work, layout, escapes, row);
             done = !row.failed() && row.Finish() && answer_.Append(kAnswerLineBreak);
         }
     } else {
         PlainAnswer plain(choice.candidates, decoded, &counts_.outputDefaultChars, answer_);
-        DecodeInWorkArea(work, layout, choice.candidates, plain);
+        ShowReadings(work, layout, escapes, plain);
         bool several = (choice.candidates & (choice.candidates - 1)) != 0;
         // Several readings end in their line breaks already.
         done = !plain.failed() && (several || answer_.Append(kAnswerLineBreak));

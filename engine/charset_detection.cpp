@@ -242,16 +242,21 @@ struct Scan {
     }
 };
 
-}  // namespace
-
-int DetectCharset(const char* text) {
+// The one scan of a text, handing every token it takes to `sink` as well:
+// sink.Plain(c) for a plain character, sink.Escape(byte) for an escape. It
+// stops at the end of the text, at an escape cut by the end, or at a "%u"
+// escape, and tells where with `*stop`.
+template <typename Sink>
+int ScanText(const char* text, Sink& sink, const char** stop) {
     const uint8_t* const digits = kHexDigits.values;
     Scan scan;
     bool cut = false;
-    for (const char* p = text;;) {
+    const char* p = text;
+    for (;;) {
         if (*p != '%') {
             if (*p == '\0')
                 break;
+            sink.Plain(static_cast<uint8_t>(*p));
             scan.Take(PlainToken(static_cast<uint8_t>(*p)));
             ++p;
             continue;
@@ -260,23 +265,54 @@ int DetectCharset(const char* text) {
         // the text and a "%u" within it (a zero byte is no digit, so p[2] is
         // read only when p[1] is a character).
         const uint8_t high = digits[static_cast<uint8_t>(p[1])];
+        unsigned byte;
         if (high < 16 && digits[static_cast<uint8_t>(p[2])] < 16) {
-            scan.TakeEscape(high << 4 | digits[static_cast<uint8_t>(p[2])]);
-            p += 3;
-            continue;
-        }
-        if (p[1] == '\0' || p[2] == '\0') {
+            byte = high << 4 | digits[static_cast<uint8_t>(p[2])];
+        } else if (p[1] == '\0' || p[2] == '\0') {
             cut = true;
             break;
-        }
-        if (p[1] == 'u')
+        } else if (p[1] == 'u') {
+            *stop = p;
             return static_cast<int>(kCandidateUtf16);
-        scan.TakeEscape(HexFieldByte(p + 1));
+        } else {
+            byte = HexFieldByte(p + 1);
+        }
+        sink.Escape(static_cast<uint8_t>(byte));
+        scan.TakeEscape(byte);
         p += 3;
     }
+    *stop = p;
     if (scan.escapes == 0)
         return 1;
     if (!(scan.escapes & 0x80))
         return -1;
     return static_cast<int>(scan.Survivors(cut));
+}
+
+struct NoSink {
+    void Plain(uint8_t) {}
+    void Escape(uint8_t) {}
+};
+
+// Writes the bytes that PercentDecode writes outside UTF-16 mode.
+struct DecodingSink {
+    uint8_t* out;
+    void Plain(uint8_t c) { *out++ = c == '+' ? ' ' : c; }
+    void Escape(uint8_t byte) { *out++ = byte; }
+};
+
+}  // namespace
+
+int DetectCharset(const char* text) {
+    NoSink sink;
+    const char* stop;
+    return ScanText(text, sink, &stop);
+}
+
+DecodingDetection DetectCharsetDecoding(const char* text, uint8_t* out) {
+    DecodingSink sink{out};
+    DecodingDetection pass;
+    pass.detection = ScanText(text, sink, &pass.stop);
+    pass.decodedBytes = static_cast<size_t>(sink.out - out);
+    return pass;
 }

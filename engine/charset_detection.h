@@ -1,6 +1,9 @@
 // Which encodings the escaped bytes of a percent-encoded text can be read in.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 // One left-to-right scan of a zero-terminated percent-encoded text. Returns:
 //   1  no escape was examined (also the CandidateMask of Shift_JIS alone);
 //  -1  every escape was ASCII and none was a "%u" escape;
@@ -8,3 +11,17 @@
 //   otherwise the CandidateMask (0 to 7) of Shift_JIS, EUC-JP and UTF-8 that
 //   survived; 0 when none did.
 int DetectCharset(const char* text);
+
+// DetectCharset's scan, decoding on the way every character and escape it
+// scans into `out`, byte for byte as PercentDecode does outside UTF-16 mode,
+// so that a Decode run with Auto reads its text once. The scan stops at the
+// end of the text, at an escape cut by the end, or at a "%u" escape (the
+// detection is then 8); `stop` is where, and what lies from there on is not
+// decoded yet. Nothing behind the bytes is written.
+struct DecodingDetection {
+    int detection;
+    size_t decodedBytes;
+    const char* stop;
+};
+
+DecodingDetection DetectCharsetDecoding(const char* text, uint8_t* out);

@@ -225,18 +225,34 @@ const char* MakeReading(char* work, const DecodeLayout& layout, size_t decodedBy
 
 }  // namespace
 
-void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,
-                      ReadingDisplay& display) {
-    const bool utf16Mode = candidates == kCandidateUtf16;
-    size_t decodedBytes =
-        PercentDecode(work + layout.textOffset, reinterpret_cast<uint8_t*>(work), utf16Mode);
+DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDetect,
+                             CharsetIndex selected) {
+    const char* text = work + layout.textOffset;
+    uint8_t* out = reinterpret_cast<uint8_t*>(work);
+    CandidateChoice choice{CandidateOf(selected), false};
+    if (autoDetect) {
+        const DecodingDetection pass = DetectCharsetDecoding(text, out);
+        if (pass.detection > 0)
+            choice = CandidateChoice{static_cast<CandidateMask>(pass.detection), true};
+        if (choice.candidates != kCandidateUtf16) {
+            // No escape depends on those before it, so what follows the stop
+            // of the scan decodes on its own behind the bytes it left.
+            const size_t rest = PercentDecode(pass.stop, out + pass.decodedBytes, false);
+            return DecodedEscapes{choice, pass.decodedBytes + rest};
+        }
+    }
+    return DecodedEscapes{choice, PercentDecode(text, out, choice.candidates == kCandidateUtf16)};
+}
 
+void ShowReadings(char* work, const DecodeLayout& layout, const DecodedEscapes& decoded,
+                  ReadingDisplay& display) {
+    const CandidateMask candidates = decoded.choice.candidates;
     const bool several = (candidates & (candidates - 1)) != 0;
     for (int i = 0; i < kCharsetCount; ++i) {
         CharsetIndex charset = static_cast<CharsetIndex>(i);
         if (!(candidates & CandidateOf(charset)))
             continue;
-        const char* reading = MakeReading(work, layout, decodedBytes, charset);
+        const char* reading = MakeReading(work, layout, decoded.bytes, charset);
         if (!several) {
             display.Replace(reading);
             continue;
@@ -245,4 +261,12 @@ void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask cand
         display.Append(reading);
         display.Append("\r\n");
     }
+}
+
+void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,
+                      ReadingDisplay& display) {
+    const bool utf16Mode = candidates == kCandidateUtf16;
+    const size_t bytes =
+        PercentDecode(work + layout.textOffset, reinterpret_cast<uint8_t*>(work), utf16Mode);
+    ShowReadings(work, layout, DecodedEscapes{CandidateChoice{candidates, false}, bytes}, display);
 }

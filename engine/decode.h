@@ -49,6 +49,25 @@ protected:
 // "SJIS: ", "EUC: ", "UTF8: " or "UTF16: ".
 const char* ReadingLabel(CharsetIndex charset);
 
+// A Decode run before it shows anything: its candidates, and the number of
+// bytes its text was percent-decoded into at the start of the work area.
+struct DecodedEscapes {
+    CandidateChoice choice;
+    size_t bytes;
+};
+
+// ChooseCandidates on the encoded text at layout.textOffset of `work`, and its
+// percent-decoding for those candidates (in UTF-16 mode when UTF-16 is the one
+// candidate). With `autoDetect` the detection decodes as it scans, so that a
+// long text is read once rather than twice.
+DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDetect,
+                             CharsetIndex selected);
+
+// Shows the reading of every candidate of the decoded bytes, in the order SJIS,
+// EUC, UTF8, UTF16.
+void ShowReadings(char* work, const DecodeLayout& layout, const DecodedEscapes& decoded,
+                  ReadingDisplay& display);
+
 // Decodes the encoded text at layout.textOffset of `work` and shows the reading
 // of every candidate, in the order SJIS, EUC, UTF8, UTF16.
 void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,

@@ -141,6 +141,14 @@ void CheckChoice(const std::string& encoded, bool autoDetect, CharsetIndex selec
                    (choice.candidates == 8 || !(choice.candidates & 8)),
                detail);
     CheckDecode(encoded, choice.candidates);
+    // The program's own run, which detects while it decodes, shows the same.
+    CandidateChoice runChoice;
+    const std::vector<DisplayCall> run =
+        DecodeRunExactly(encoded, autoDetect, selected, &runChoice);
+    FUZZ_CHECK(runChoice.candidates == choice.candidates && runChoice.detected == choice.detected,
+               "choice of the one-pass run, " + detail);
+    FUZZ_CHECK(run == DecodeExactly(encoded, choice.candidates),
+               "readings of the one-pass run, " + detail);
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ struct DisplayCall {
     bool replace;
     std::string text;
     bool inWorkArea;
+
+    bool operator==(const DisplayCall& other) const {
+        return replace == other.replace && text == other.text && inWorkArea == other.inWorkArea;
+    }
 };
 
 // Records what a Decode run shows and where each text it is handed lies.
@@ -112,6 +116,22 @@ inline std::vector<DisplayCall> DecodeExactly(const std::string& encoded,
     std::memcpy(area.data() + layout.textOffset, encoded.data(), encoded.size());
     RecordingDisplay display(area);
     DecodeInWorkArea(area.data(), layout, candidates, display);
+    return display.calls;
+}
+
+// A Decode run as the program makes it, in a work area of exactly the planned
+// size: the candidates chosen while the text is decoded, then the readings.
+inline std::vector<DisplayCall> DecodeRunExactly(const std::string& encoded, bool autoDetect,
+                                                 CharsetIndex selected, CandidateChoice* choice) {
+    DecodeLayout layout;
+    FUZZ_CHECK(PlanDecode(static_cast<int64_t>(encoded.size()), &layout),
+               "encoded " + Visible(encoded));
+    ExactArea area(layout.size);
+    std::memcpy(area.data() + layout.textOffset, encoded.data(), encoded.size());
+    RecordingDisplay display(area);
+    const DecodedEscapes decoded = DecodeEscapes(area.data(), layout, autoDetect, selected);
+    *choice = decoded.choice;
+    ShowReadings(area.data(), layout, decoded, display);
     return display.calls;
 }
 

@@ -47,8 +47,9 @@ void DecodeCommand(HWND dialog) {
         for (HWND& button : CandidateHighlight)
             button = nullptr;
         const bool autoDetect = IsDlgButtonChecked(dialog, IDC_AUTO_CHECK) == BST_CHECKED;
-        const CandidateChoice choice =
-            ChooseCandidates(encoded, autoDetect, SelectedCharset(dialog));
+        const DecodedEscapes decoded =
+            DecodeEscapes(work.data(), layout, autoDetect, SelectedCharset(dialog));
+        const CandidateChoice& choice = decoded.choice;
         if (choice.detected) {
             for (int i = 0; i < kCharsetCount; ++i) {
                 CharsetIndex charset = static_cast<CharsetIndex>(i);
@@ -57,7 +58,7 @@ void DecodeCommand(HWND dialog) {
             }
         }
         PlainBoxDisplay display(plainBox);
-        DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+        ShowReadings(work.data(), layout, decoded, display);
     }
     InvalidateRect(dialog, nullptr, TRUE);
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));

@@ -46,9 +46,10 @@ inline DecodeOutcome DecodeText(const std::string& encoded, bool autoDetect,
     if (!work.data())
         return outcome;
     std::memcpy(work.data() + layout.textOffset, encoded.data(), encoded.size());
-    outcome.choice = ChooseCandidates(work.data() + layout.textOffset, autoDetect, selected);
+    const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, selected);
+    outcome.choice = decoded.choice;
     StringDisplay display;
-    DecodeInWorkArea(work.data(), layout, outcome.choice.candidates, display);
+    ShowReadings(work.data(), layout, decoded, display);
     outcome.shown = display.shown;
     return outcome;
 }
