@@ -105,34 +105,39 @@ private:
     const ExactArea& area_;
 };
 
-// A Decode run of `encoded` with the given candidates, in a work area of
-// exactly the planned size.
-inline std::vector<DisplayCall> DecodeExactly(const std::string& encoded,
-                                              CandidateMask candidates) {
+// What `run` shows of `encoded`, set where a Decode run plans it in a work
+// area of exactly the planned size.
+template <typename Run>
+std::vector<DisplayCall> RecordDecode(const std::string& encoded, Run run) {
     DecodeLayout layout;
     FUZZ_CHECK(PlanDecode(static_cast<int64_t>(encoded.size()), &layout),
                "encoded " + Visible(encoded));
     ExactArea area(layout.size);
     std::memcpy(area.data() + layout.textOffset, encoded.data(), encoded.size());
     RecordingDisplay display(area);
-    DecodeInWorkArea(area.data(), layout, candidates, display);
+    run(area.data(), layout, display);
     return display.calls;
 }
 
-// A Decode run as the program makes it, in a work area of exactly the planned
-// size: the candidates chosen while the text is decoded, then the readings.
+// A Decode run of `encoded` with the given candidates.
+inline std::vector<DisplayCall> DecodeExactly(const std::string& encoded,
+                                              CandidateMask candidates) {
+    return RecordDecode(encoded,
+                        [&](char* work, const DecodeLayout& layout, ReadingDisplay& display) {
+                            DecodeInWorkArea(work, layout, candidates, display);
+                        });
+}
+
+// A Decode run as the program makes it: the candidates chosen while the text
+// is decoded, then the readings.
 inline std::vector<DisplayCall> DecodeRunExactly(const std::string& encoded, bool autoDetect,
                                                  CharsetIndex selected, CandidateChoice* choice) {
-    DecodeLayout layout;
-    FUZZ_CHECK(PlanDecode(static_cast<int64_t>(encoded.size()), &layout),
-               "encoded " + Visible(encoded));
-    ExactArea area(layout.size);
-    std::memcpy(area.data() + layout.textOffset, encoded.data(), encoded.size());
-    RecordingDisplay display(area);
-    const DecodedEscapes decoded = DecodeEscapes(area.data(), layout, autoDetect, selected);
-    *choice = decoded.choice;
-    ShowReadings(area.data(), layout, decoded, display);
-    return display.calls;
+    return RecordDecode(
+        encoded, [&](char* work, const DecodeLayout& layout, ReadingDisplay& display) {
+            const DecodedEscapes decoded = DecodeEscapes(work, layout, autoDetect, selected);
+            *choice = decoded.choice;
+            ShowReadings(work, layout, decoded, display);
+        });
 }
 
 inline bool IsHexDigit(char c) {
