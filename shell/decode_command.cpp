@@ -12,14 +12,19 @@ namespace {
 
 // Shows the readings in the lower box: one replaces its text; several are
 // appended piece by piece at the caret, which each insertion moves behind it.
+// The box's typing limit holds for insertions too, and would cut the readings
+// short, so it is lifted while a piece goes in.
 class PlainBoxDisplay final : public ReadingDisplay {
 public:
     explicit PlainBoxDisplay(HWND box) : box_(box) {}
 
     void Replace(const char* text) override { SetWindowTextA(box_, text); }
     void Append(const char* text) override {
+        const LRESULT typingLimit = SendMessageA(box_, EM_GETLIMITTEXT, 0, 0);
+        SendMessageA(box_, EM_SETLIMITTEXT, 0, 0);  // no limit
         SendMessageA(box_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
         SendMessageA(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+        SendMessageA(box_, EM_SETLIMITTEXT, static_cast<WPARAM>(typingLimit), 0);
     }
 
 private:

@@ -86,6 +86,27 @@ TEST(MainDialogTest, DetectedEncodingsArePaintedHighlighted) {
     });
 }
 
+// The lower box stops typing at 1000 characters, and insertions obey that
+// limit too: several readings, appended piece by piece, must still arrive whole.
+TEST(MainDialogTest, SeveralLongReadingsAreNotCutByTheTypingLimit) {
+    std::string encoded, sjisReading, eucReading;
+    for (int i = 0; i < 1000; ++i) {
+        encoded += "%A4%A2";
+        sjisReading += Ansi(u8"､｢");
+        eucReading += Ansi(u8"あ");
+    }
+    RunMainDialog([&](HWND dialog) {
+        HWND plainBox = GetDlgItem(dialog, IDC_PLAIN_BOX);
+        const LRESULT typingLimit = SendMessageA(plainBox, EM_GETLIMITTEXT, 0, 0);
+        SetDlgItemTextA(dialog, IDC_ENCODED_BOX, encoded.c_str());
+        Command(dialog, IDC_DECODE_BUTTON);
+        EXPECT_EQ(DialogItemText(dialog, IDC_PLAIN_BOX),
+                  "SJIS: " + sjisReading + "\r\nEUC: " + eucReading + "\r\n");
+        EXPECT_EQ(SendMessageA(plainBox, EM_GETLIMITTEXT, 0, 0), typingLimit)
+            << "the typing limit is the program's again";
+    });
+}
+
 TEST(MainDialogTest, MaximizeItemOfTheSystemMenuIsRenamed) {
     RunMainDialog([](HWND dialog) {
         char text[64] = {};
