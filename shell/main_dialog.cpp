@@ -188,6 +188,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     switch (message) {
         case WM_INITDIALOG:
             return OnInitDialog(dialog);
+        case WM_FINISH_MAIN_DIALOG:
+            FinishMainDialog(dialog);
+            return TRUE;
         case WM_CLOSE:
             return OnClose(dialog, wParam);
         case WM_GETMINMAXINFO:

@@ -225,7 +225,6 @@ BOOL InitMainDialog(HWND dialog) {
 
     if (!CreateMainToolbar(dialog))
         return FALSE;
-    CreateToolbarTooltips(dialog, instance);
 
     char settingsPath[kSettingsPathRoom];
     ModulePathWithExtension(settingsPath, sizeof(settingsPath), ".ini");
@@ -238,11 +237,25 @@ BOOL InitMainDialog(HWND dialog) {
     SendDlgItemMessageA(dialog, IDC_PLAIN_BOX, EM_LIMITTEXT, 1000, 0);
     ApplyCharsetSettings(dialog, settingsPath);
 
-    RegisterDropTarget(dialog);
     RenameMaximizeItem(dialog);
     EncodedBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_ENCODED_BOX), EncodedBoxKeyProc);
     PlainBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_PLAIN_BOX), PlainBoxKeyProc);
 
-    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
+    // Posted now, it is the first message the dialog's loop takes.
+    PostMessageA(dialog, WM_FINISH_MAIN_DIALOG, 0, 0);
     return TRUE;
+}
+
+void FinishMainDialog(HWND dialog) {
+    // The dialog would show itself only once its queue is empty; it is shown
+    // and painted here, before the work that nothing on the screen needs.
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    UpdateWindow(dialog);
+
+    HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
+    CreateToolbarTooltips(dialog, instance);
+    // Still before any input is read: no drop can come before the target.
+    RegisterDropTarget(dialog);
+
+    SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
 }
