@@ -48,14 +48,14 @@ wine_session_start >/dev/null
 win() { winepath -w "$1" 2>/dev/null; }
 probe() { wine "$out/footprint_probe.exe" "$@"; }
 
-echo "== start to a visible dialog, $runs runs each (ms):"
-probe start "$(win "$out/minimal_dialog.exe")" Minimal 1 >/dev/null  # warms the server
-minimal=$(probe start "$(win "$out/minimal_dialog.exe")" Minimal "$runs")
-varnoke=$(probe start "$(win "$out/varnoke.exe")" Varnoke "$runs")
-echo "   minimal dialog: $(echo "$minimal" | head -1)"
-echo "   varnoke.exe:    $(echo "$varnoke" | head -1)"
-m=$(echo "$minimal" | sed -n 's/^median //p')
-v=$(echo "$varnoke" | sed -n 's/^median //p')
+echo "== start to a visible dialog, $runs runs each, taking turns after one untimed start each (ms):"
+times=$(probe start "$runs" "$(win "$out/minimal_dialog.exe")" Minimal "$(win "$out/varnoke.exe")" Varnoke)
+minimal=$(echo "$times" | sed -n 1p)
+varnoke=$(echo "$times" | sed -n 2p)
+echo "   minimal dialog: $minimal"
+echo "   varnoke.exe:    $varnoke"
+m=$(echo "$minimal" | sed -n 's/.*median //p')
+v=$(echo "$varnoke" | sed -n 's/.*median //p')
 echo "   median: minimal $m ms, varnoke $v ms, ratio $(awk "BEGIN { printf \"%.2f\", $v / $m }") (goal 1.3)"
 
 echo "== Decode of $decode_kib KiB and Encode of $encode_kib KiB of Japanese text through the window:"

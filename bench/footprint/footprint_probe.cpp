@@ -1,7 +1,8 @@
 // Measures varnoke.exe from outside, as a user meets it: the time from
 // starting a program to its visible dialog, and Encode and Decode of a large
 // text through the real window with the memory the process used for them.
-//   footprint_probe start EXE CAPTION RUNS   start times in ms, then the median
+//   footprint_probe start RUNS EXE CAPTION [EXE CAPTION ...]
+//                              start times in ms and their median, per program
 //   footprint_probe convert EXE DECODE_KIB ENCODE_KIB RUNS
 //                              Decode and Encode figures, sizes in KiB
 // Every run starts a fresh copy of the program in a folder of its own, so no
@@ -195,20 +196,32 @@ std::string EscapedLines(const std::string& text) {
     return out;
 }
 
-int StartTimes(const char* exe, const char* caption, int runs) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        Program program(exe);
-        double seconds = program.StartAndWait(caption);
-        if (seconds < 0) {
-            std::fprintf(stderr, "no visible dialog \"%s\" from %s\n", caption, exe);
-            return 1;
+// Each program is started once untimed, so that none is timed while its DLLs
+// are read for the first time; then the programs take turns, so that a change
+// in the machine's load falls on all of them alike. One line per program: its
+// times in ms, then its median.
+int StartTimes(int runs, int programs, char** exeAndCaption) {
+    std::vector<std::vector<double>> times(programs);
+    for (int i = -1; i < runs; ++i) {
+        for (int p = 0; p < programs; ++p) {
+            const char* exe = exeAndCaption[2 * p];
+            const char* caption = exeAndCaption[2 * p + 1];
+            Program program(exe);
+            double seconds = program.StartAndWait(caption);
+            if (seconds < 0) {
+                std::fprintf(stderr, "no visible dialog \"%s\" from %s\n", caption, exe);
+                return 1;
+            }
+            if (i >= 0)
+                times[p].push_back(seconds * 1000);
+            Sleep(200);
         }
-        times.push_back(seconds * 1000);
-        std::printf("%.1f ", seconds * 1000);
-        Sleep(200);
     }
-    std::printf("\nmedian %.1f\n", Median(times));
+    for (const std::vector<double>& program : times) {
+        for (double ms : program)
+            std::printf("%.1f ", ms);
+        std::printf("median %.1f\n", Median(program));
+    }
     return 0;
 }
 
@@ -284,13 +297,13 @@ int Conversions(const char* exe, size_t decodeKiB, size_t encodeKiB, int runs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "start") == 0)
-        return StartTimes(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc >= 5 && argc % 2 == 1 && std::strcmp(argv[1], "start") == 0 && std::atoi(argv[2]) > 0)
+        return StartTimes(std::atoi(argv[2]), (argc - 3) / 2, argv + 3);
     if (argc == 6 && std::strcmp(argv[1], "convert") == 0)
         return Conversions(argv[2], std::strtoul(argv[3], nullptr, 10),
                            std::strtoul(argv[4], nullptr, 10), std::atoi(argv[5]));
     std::fprintf(stderr,
-                 "usage: %s start EXE CAPTION RUNS\n"
+                 "usage: %s start RUNS EXE CAPTION [EXE CAPTION ...]\n"
                  "       %s convert EXE DECODE_KIB ENCODE_KIB RUNS\n",
                  argv[0], argv[0]);
     return 2;
