@@ -149,7 +149,7 @@ constexpr uint8_t kSjisSkip = 1;     // the next escape was a second byte alread
 constexpr uint8_t kSjisAfterA5 = 2;  // an escape next makes one more 0xA5 pair
 constexpr uint8_t kSjisDead = 3;
 constexpr uint8_t kSjisLead = 4;  // + the class of the first byte awaiting its second
-constexpr int kSjisStates = kSjisLead + kMaxLeadClasses;
+constexpr int kSjisStates = kSjisLead + kLeadClasses.count;  // a row of moves each
 static_assert(kSjisStates <= 16 && kLeadClasses.count <= kMaxLeadClasses, "four bits of state");
 
 // A move's state, and in its upper bits what it does to the 0xA5 count.
