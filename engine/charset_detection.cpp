@@ -9,8 +9,8 @@
 // other character is a plain token, which breaks an unfinished character (its
 // value matters only as a possible Shift_JIS second byte). Each encoding's
 // test is a small state machine whose moves are tables indexed by state and
-// token, built at compile time, so that a token costs three lookups and no
-// branch, however the bytes of Japanese text alternate.
+// token, built at compile time, so that a token costs a lookup per machine
+// and no branch, however the bytes of Japanese text alternate.
 
 namespace {
 
