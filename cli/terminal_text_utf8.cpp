@@ -108,6 +108,19 @@ const char* FromTerminalThroughUnits(const char* text, size_t length, size_t* pr
     return program;
 }
 
+// Writes a code page 932 code of the table: one byte or a pair. A "?" there
+// is a character the code page lacks, and is counted.
+char* PutCode(uint16_t code, char* out, uint64_t& lacked) {
+    if (code < 0x100) {
+        *out++ = static_cast<char>(code);
+        lacked += code == '?';
+        return out;
+    }
+    out[0] = static_cast<char>(code >> 8);
+    out[1] = static_cast<char>(code & 0xFF);
+    return out + 2;
+}
+
 // Through the table, for texts of ASCII and two- and three-byte UTF-8 forms,
 // which give at most as many bytes as they have. False, with nothing counted,
 // at any other form.
@@ -131,28 +144,22 @@ bool FromTerminalByTable(const uint16_t* table, const char* text, size_t length,
             }
             continue;
         }
-        const uint32_t bytes = c | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
+        const uint32_t bytes =
+            c | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
         uint32_t unit;
         if ((bytes & 0xC0C0F0) == 0x8080E0) {  // 1110xxxx 10xxxxxx 10xxxxxx
             unit = (c & 0x0F) << 12 | (bytes >> 2 & 0xFC0) | (bytes >> 16 & 0x3F);
             if (unit < 0x800 || IsSurrogate(unit))
                 return false;
             p += 3;
-        } else if ((bytes & 0xC0E0) == 0x80C0 && (c & 0x1E) != 0) {  // 110xxxxx 10xxxxxx, not C0 or C1
+        } else if ((bytes & 0xC0E0) == 0x80C0 &&
+                   (c & 0x1E) != 0) {  // 110xxxxx 10xxxxxx, not C0 or C1
             unit = (c & 0x1F) << 6 | (bytes >> 8 & 0x3F);
             p += 2;
         } else {
             return false;
         }
-        const uint16_t code = table[unit];
-        if (code < 0x100) {
-            *out++ = static_cast<char>(code);
-            lacked += code == '?';
-        } else {
-            out[0] = static_cast<char>(code >> 8);
-            out[1] = static_cast<char>(code & 0xFF);
-            out += 2;
-        }
+        out = PutCode(table[unit], out, lacked);
     }
     // The last bytes: p[1] and p[2] are read only while the bytes before them
     // continue a form, so never beyond the zero behind the text.
@@ -175,15 +182,7 @@ bool FromTerminalByTable(const uint16_t* table, const char* text, size_t length,
         } else {
             return false;
         }
-        const uint16_t code = table[unit];
-        if (code < 0x100) {
-            *out++ = static_cast<char>(code);
-            lacked += code == '?';
-        } else {
-            out[0] = static_cast<char>(code >> 8);
-            out[1] = static_cast<char>(code & 0xFF);
-            out += 2;
-        }
+        out = PutCode(table[unit], out, lacked);
     }
     *out = '\0';
     *programLength = static_cast<size_t>(out - program);
@@ -291,8 +290,8 @@ bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out
             if (c == 0) {
                 out.Commit(static_cast<size_t>(d - start));
                 bool asciiSoFar = table == nullptr;
-                if (asciiSoFar && IsAscii(reinterpret_cast<const char*>(p),
-                                          static_cast<size_t>(end - p)))
+                if (asciiSoFar &&
+                    IsAscii(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p)))
                     out.Append(reinterpret_cast<const char*>(p), static_cast<size_t>(end - p));
                 outputUnmappedBytes += unmapped;
                 return true;
@@ -306,8 +305,8 @@ bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out
                 // All before this piece was ASCII and is written; the rest
                 // starts a character.
                 return ToTerminalThroughUnits(reinterpret_cast<const char*>(pieceStart),
-                                              static_cast<size_t>(end - pieceStart), out,
-                                              units_, &outputUnmappedBytes);
+                                              static_cast<size_t>(end - pieceStart), out, units_,
+                                              &outputUnmappedBytes);
             }
             // p[1] is at most the zero behind the text.
             uint32_t entry = table[PairIndex(c, p[1])];
