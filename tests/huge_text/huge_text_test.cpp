@@ -20,6 +20,7 @@
 #include "decode.h"
 #include "drop_target.h"
 #include "encode.h"
+#include "first_difference.h"
 #include "log_lines.h"
 #include "resource_ids.h"
 #include "shell_test_support.h"

@@ -157,13 +157,6 @@ std::string SjisEscaped(const std::string& plain) {
     return out;
 }
 
-size_t FirstDifference(const std::string& a, const std::string& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return i;
-}
-
 std::string Around(const std::string& text, size_t offset) {
     const size_t from = offset < 16 ? 0 : offset - 16;
     return text.substr(from, 40);

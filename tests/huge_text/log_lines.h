@@ -26,9 +26,5 @@ std::string PlainLog(size_t bytes);
 // double-byte character too) as "%xx" with lower-case digits.
 std::string SjisEscaped(const std::string& plain);
 
-// The offset of the first byte in which the texts differ (the shorter
-// length when one begins the other).
-size_t FirstDifference(const std::string& a, const std::string& b);
-
 // A few bytes of a text around an offset, for a failure message.
 std::string Around(const std::string& text, size_t offset);

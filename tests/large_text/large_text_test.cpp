@@ -14,8 +14,9 @@
 #include <string>
 #include <thread>
 
-#include "resource_ids.h"
+#include "first_difference.h"
 #include "remote_dialog.h"
+#include "resource_ids.h"
 #include "test_texts.h"
 
 namespace {

@@ -75,10 +75,3 @@ std::string EncodedAsSjis(const std::string& plain) {
     }
     return out;
 }
-
-size_t FirstDifference(const std::string& a, const std::string& b) {
-    size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    return i;
-}

@@ -16,5 +16,3 @@ std::string EscapedLines(const std::string& plain);
 // What Encode with SJIS writes for such a text: letters and digits as they
 // are, every other byte (line breaks too) as "%xx" in lower-case digits, as a fresh start writes them.
 std::string EncodedAsSjis(const std::string& plain);
-
-size_t FirstDifference(const std::string& a, const std::string& b);
