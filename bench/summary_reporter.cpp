@@ -33,8 +33,13 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
             continue;
         if (std::find(order_.begin(), order_.end(), what) == order_.end())
             order_.push_back(what);
-        figures_[name] = Figure{run.cpu_accumulated_time / static_cast<double>(run.iterations),
-                                bytes->second.value};
+        // With --benchmark_repetitions, the fastest repetition: the others
+        // differ from it by what else the machine was doing.
+        const Figure figure{run.cpu_accumulated_time / static_cast<double>(run.iterations),
+                            bytes->second.value};
+        auto known = figures_.find(name);
+        if (known == figures_.end() || figure.BytesPerSecond() > known->second.BytesPerSecond())
+            figures_[name] = figure;
     }
 }
 
@@ -43,8 +48,9 @@ void SummaryReporter::Finalize() {
     std::FILE* out = stdout;
     std::fflush(out);
     std::fprintf(out,
-                 "\nSpeed in MiB/s of input, and as a ratio to the reference loop on the same "
-                 "input (goal: 0.50 or more).\nLinear cost: time per byte at 64 MB over that at "
+                 "\nSpeed in MiB/s of input (the fastest repetition), and as a ratio to the "
+                 "reference loop on the same input (goal: 0.50 or more).\nLinear cost: time per "
+                 "byte at 64 MB over that at "
                  "1 MB (goal: 1.50 or less).\n\n");
     std::fprintf(out, "%-26s", "benchmark");
     for (const char* size : kSizeNames)

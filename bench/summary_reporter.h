@@ -1,6 +1,6 @@
 // The console report, followed by a summary: every engine figure beside the
 // reference loop on the same input, and how its time per byte grows from
-// 1 MB to 64 MB.
+// 1 MB to 64 MB. Of repeated runs (--benchmark_repetitions), the fastest counts.
 #pragma once
 
 #include <benchmark/benchmark.h>
