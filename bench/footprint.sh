@@ -34,7 +34,8 @@ $triple-windres -c 65001 bench/footprint/minimal_dialog.rc -O coff -o "$out/mini
 $cxx "${flags[@]}" -mwindows bench/footprint/minimal_dialog.cpp "$out/minimal_dialog.res" \
     -o "$out/minimal_dialog.exe"
 $triple-strip "$out/minimal_dialog.exe"
-$cxx "${flags[@]}" -Iresources bench/footprint/footprint_probe.cpp -o "$out/footprint_probe.exe" -lpsapi
+$cxx "${flags[@]}" -Iresources -Itests/support bench/footprint/footprint_probe.cpp \
+    tests/support/program_copy.cpp -o "$out/footprint_probe.exe" -lpsapi
 
 size=$(stat -c %s "$out/varnoke.exe")
 echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 128 KiB)"

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "ansi_text.h"
+#include "program_copy.h"
 #include "resource_ids.h"
 
 namespace {
@@ -45,31 +47,12 @@ double Median(std::vector<double> values) {
 class Program {
 public:
     explicit Program(const char* exe) {
-        static int count = 0;
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        char folder[MAX_PATH + 64];
-        std::snprintf(folder, sizeof folder, "%sfootprint-%lu-%d", temp, GetCurrentProcessId(),
-                      ++count);
-        CreateDirectoryA(folder, nullptr);
-        folder_ = folder;
         const char* name = std::strrchr(exe, '\\');
-        copy_ = folder_ + (name ? name : "\\program.exe");
-        CopyFileA(exe, copy_.c_str(), FALSE);
+        copy_ = CopyIntoNewFolder(exe, "footprint", name ? name + 1 : "program.exe", &folder_);
     }
     ~Program() {
-        if (info_.hProcess) {
-            if (dialog_)
-                PostMessageA(dialog_, WM_CLOSE, 0, 0);
-            if (WaitForSingleObject(info_.hProcess, 5000) != WAIT_OBJECT_0)
-                TerminateProcess(info_.hProcess, 1);
-            WaitForSingleObject(info_.hProcess, 5000);
-            CloseHandle(info_.hProcess);
-            CloseHandle(info_.hThread);
-        }
-        DeleteFileA((folder_ + "\\varnoke.ini").c_str());
-        DeleteFileA(copy_.c_str());
-        RemoveDirectoryA(folder_.c_str());
+        EndProgram(&info_, dialog_, 5000);
+        RemoveProgramFolder(folder_, copy_);
     }
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -77,12 +60,8 @@ public:
     // Starts the program and polls for its visible dialog; the seconds it
     // took, or a negative number when none came within 30 s.
     double StartAndWait(const char* caption) {
-        std::string commandLine = "\"" + copy_ + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
         const double start = Now();
-        if (!CreateProcessA(copy_.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                            folder_.c_str(), &startup, &info_))
+        if (!StartProgram(copy_, folder_, &info_))
             return -1;
         while (Now() - start < 30) {
             HWND found = FindWindowA("#32770", caption);
@@ -150,14 +129,8 @@ std::string JapaneseText(size_t bytes) {
         "「半角ｶﾀｶﾅ」と全角カタカナ", "abc=1&def=2",   "漢字、ひらがな。",
     };
     std::vector<std::string> sjis;
-    for (const char* piece : pieces) {
-        wchar_t wide[128];
-        int units = MultiByteToWideChar(CP_UTF8, 0, piece, -1, wide, 128);
-        char narrow[256];
-        int length =
-            WideCharToMultiByte(932, 0, wide, units, narrow, sizeof narrow, nullptr, nullptr);
-        sjis.emplace_back(narrow, length > 0 ? length - 1 : 0);
-    }
+    for (const char* piece : pieces)
+        sjis.push_back(Ansi(piece));
     std::string text;
     text.reserve(bytes);
     size_t lineStart = 0;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "process_dialog.h"
+#include "program_copy.h"
 #include "visible_bytes.h"
 
 namespace {
@@ -33,20 +34,13 @@ public:
     // A copy in a folder of its own, so that no settings file beside the
     // build's exe changes how it starts.
     bool Start(std::string* error) {
-        char temp[MAX_PATH];
-        GetTempPathA(sizeof temp, temp);
-        folder_ = std::string(temp) + "varnoke-cli-gui-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        std::string exe = folder_ + "\\varnoke.exe";
-        if (!CopyFileA(gVarnokeExe.c_str(), exe.c_str(), FALSE)) {
+        const std::string exe =
+            CopyIntoNewFolder(gVarnokeExe, "varnoke-cli-gui", "varnoke.exe", &folder_);
+        if (exe.empty()) {
             *error = "cannot copy " + gVarnokeExe;
             return false;
         }
-        std::string commandLine = "\"" + exe + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                            folder_.c_str(), &startup, &process_)) {
+        if (!StartProgram(exe, folder_, &process_)) {
             *error = "cannot start " + exe;
             return false;
         }
@@ -64,16 +58,8 @@ public:
     }
 
     void Stop() {
-        if (dialog_)
-            PostMessageA(dialog_, WM_CLOSE, 0, 0);
-        if (process_.hProcess) {
-            if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0)
-                TerminateProcess(process_.hProcess, 1);
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
-        DeleteFileA((folder_ + "\\varnoke.exe").c_str());
-        RemoveDirectoryA(folder_.c_str());
+        EndProgram(&process_, dialog_, 10000);
+        RemoveProgramFolder(folder_, folder_ + "\\varnoke.exe");
     }
 
     std::string Encode(const std::string& text, Charset charset, bool space, bool ex1, bool ex2,

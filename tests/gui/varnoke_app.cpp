@@ -1,11 +1,10 @@
 #include "varnoke_app.h"
 
 #include "process_dialog.h"
+#include "program_copy.h"
 
 #include <commctrl.h>
 
-#include <cstdio>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -18,17 +17,6 @@ namespace {
 
 // The first start in a new Wine prefix takes a few seconds more.
 constexpr DWORD kStartTimeoutMs = 30000;
-
-std::string NewFolder() {
-    static int count = 0;
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    char folder[MAX_PATH + 64];
-    std::snprintf(folder, sizeof folder, "%svarnoke-gui-%lu-%d", temp, GetCurrentProcessId(),
-                  ++count);
-    CreateDirectoryA(folder, nullptr);
-    return folder;
-}
 
 bool WriteFileText(const std::string& path, const std::string& text) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
@@ -52,21 +40,17 @@ bool VarnokeApp::Start(const char* settings, std::string* error) {
 }
 
 bool VarnokeApp::Launch(const char* settings, std::string* error) {
-    folder_ = NewFolder();
-    std::string exe = folder_ + "\\varnoke.exe";
-    if (!CopyFileA(Paths().varnokeExe.c_str(), exe.c_str(), FALSE)) {
-        *error = "cannot copy " + Paths().varnokeExe + " to " + exe;
+    const std::string exe =
+        CopyIntoNewFolder(Paths().varnokeExe, "varnoke-gui", "varnoke.exe", &folder_);
+    if (exe.empty()) {
+        *error = "cannot copy " + Paths().varnokeExe + " into " + folder_;
         return false;
     }
     if (settings && !WriteFileText(folder_ + "\\varnoke.ini", settings)) {
         *error = "cannot write the settings file in " + folder_;
         return false;
     }
-    std::string commandLine = "\"" + exe + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.c_str(), &startup, &info_)) {
+    if (!StartProgram(exe, folder_, &info_)) {
         *error = "CreateProcess failed for " + exe;
         return false;
     }
@@ -217,12 +201,6 @@ struct EndingProgram {
 };
 std::vector<EndingProgram> endingPrograms;
 
-void RemoveProgramFolder(const std::string& folder) {
-    DeleteFileA((folder + "\\varnoke.ini").c_str());
-    DeleteFileA((folder + "\\varnoke.exe").c_str());
-    RemoveDirectoryA(folder.c_str());
-}
-
 void CollectEndedPrograms(DWORD waitMs) {
     for (auto it = endingPrograms.begin(); it != endingPrograms.end();) {
         if (WaitForSingleObject(it->process, waitMs) == WAIT_TIMEOUT) {
@@ -230,7 +208,7 @@ void CollectEndedPrograms(DWORD waitMs) {
             continue;
         }
         CloseHandle(it->process);
-        RemoveProgramFolder(it->folder);
+        RemoveProgramFolder(it->folder, it->folder + "\\varnoke.exe");
         it = endingPrograms.erase(it);
     }
 }
@@ -250,7 +228,7 @@ void VarnokeApp::Stop() {
         info_ = PROCESS_INFORMATION{};
         folder_.clear();
     } else if (!folder_.empty()) {
-        RemoveProgramFolder(folder_);
+        RemoveProgramFolder(folder_, folder_ + "\\varnoke.exe");
         folder_.clear();
     }
     CollectEndedPrograms(0);

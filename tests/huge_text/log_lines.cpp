@@ -1,9 +1,9 @@
 #include "log_lines.h"
 
-#include <windows.h>
-
 #include <cstdint>
 #include <vector>
+
+#include "ansi_text.h"
 
 namespace {
 
@@ -20,15 +20,6 @@ const char* const kWords[] = {
 const char* const kSites[] = {"https://ja.example.test/wiki/", "http://search.example.test/",
                               "https://shop.example.test/item/", "https://map.example.test/place/"};
 
-std::string ToCodePage(const char* utf8, UINT codePage) {
-    wchar_t wide[64];
-    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 64);
-    char bytes[192];
-    const int length =
-        WideCharToMultiByte(codePage, 0, wide, units, bytes, sizeof bytes, nullptr, nullptr);
-    return std::string(bytes, length > 0 ? length - 1 : 0);
-}
-
 // A word in both forms: its code-page-932 bytes and its UTF-8 escapes.
 struct Word {
     std::string plain;
@@ -44,7 +35,7 @@ void AppendEscape(unsigned char byte, const char* digits, std::string* out) {
 std::vector<Word> Words() {
     std::vector<Word> words;
     for (const char* utf8 : kWords) {
-        Word word{ToCodePage(utf8, 932), ""};
+        Word word{Ansi(utf8), ""};
         for (const char* c = utf8; *c; ++c)
             AppendEscape(static_cast<unsigned char>(*c), "0123456789ABCDEF", &word.escaped);
         words.push_back(word);

@@ -1,47 +1,23 @@
 #include "remote_dialog.h"
 
 #include "process_dialog.h"
+#include "program_copy.h"
 
 #include <commctrl.h>
 
-#include <cstdio>
-#include <cstring>
-
 RemoteDialog::~RemoteDialog() {
-    if (info_.hProcess) {
-        if (dialog_)
-            PostMessageA(dialog_, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(info_.hProcess, 10000) != WAIT_OBJECT_0)
-            TerminateProcess(info_.hProcess, 1);
-        WaitForSingleObject(info_.hProcess, 10000);
-        CloseHandle(info_.hProcess);
-        CloseHandle(info_.hThread);
-    }
-    if (!copy_.empty()) {
-        DeleteFileA((folder_ + "\\varnoke.ini").c_str());
-        DeleteFileA(copy_.c_str());
-        RemoveDirectoryA(folder_.c_str());
-    }
+    EndProgram(&info_, dialog_, 10000);
+    if (!copy_.empty())
+        RemoveProgramFolder(folder_, copy_);
 }
 
 bool RemoteDialog::Start(const std::string& exe, std::string* error) {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    char folder[MAX_PATH + 64];
-    std::snprintf(folder, sizeof folder, "%svarnoke-large-%lu", temp, GetCurrentProcessId());
-    CreateDirectoryA(folder, nullptr);
-    folder_ = folder;
-    copy_ = folder_ + "\\varnoke.exe";
-    if (!CopyFileA(exe.c_str(), copy_.c_str(), FALSE)) {
-        *error = "cannot copy " + exe + " to " + copy_;
-        copy_.clear();
+    copy_ = CopyIntoNewFolder(exe, "varnoke-large", "varnoke.exe", &folder_);
+    if (copy_.empty()) {
+        *error = "cannot copy " + exe + " into " + folder_;
         return false;
     }
-    std::string commandLine = "\"" + copy_ + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    if (!CreateProcessA(copy_.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        folder_.c_str(), &startup, &info_)) {
+    if (!StartProgram(copy_, folder_, &info_)) {
         *error = "CreateProcess failed for " + copy_;
         return false;
     }

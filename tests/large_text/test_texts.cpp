@@ -1,8 +1,8 @@
 #include "test_texts.h"
 
-#include <windows.h>
-
 #include <vector>
+
+#include "ansi_text.h"
 
 namespace {
 
@@ -22,14 +22,8 @@ std::vector<std::string> Pieces() {
     static const char* const utf8[] = {"あいうえお", "漢字", "Varnoke2026",    "日本語", "abc",
                                        "かきくけこ", "URL",  "平仮名と片仮名", "x9"};
     std::vector<std::string> pieces;
-    for (const char* piece : utf8) {
-        wchar_t wide[64];
-        int units = MultiByteToWideChar(CP_UTF8, 0, piece, -1, wide, 64);
-        char narrow[128];
-        int length =
-            WideCharToMultiByte(932, 0, wide, units, narrow, sizeof narrow, nullptr, nullptr);
-        pieces.emplace_back(narrow, length > 0 ? length - 1 : 0);
-    }
+    for (const char* piece : utf8)
+        pieces.push_back(Ansi(piece));
     return pieces;
 }
 

@@ -5,18 +5,8 @@
 #include <vector>
 
 #include "main_dialog.h"
+#include "program_copy.h"
 #include "resource_ids.h"
-
-std::string Ansi(const char* utf8) {
-    int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring wide(units, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &wide[0], units);
-    int bytes = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string ansi(bytes, '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &ansi[0], bytes, nullptr, nullptr);
-    ansi.resize(bytes - 1);
-    return ansi;
-}
 
 std::string TextOf(HWND window) {
     int length = GetWindowTextLengthA(window);
@@ -30,14 +20,7 @@ std::string DialogItemText(HWND dialog, int id) {
     return TextOf(GetDlgItem(dialog, id));
 }
 
-TempFolder::TempFolder() {
-    char base[MAX_PATH];
-    GetTempPathA(MAX_PATH, base);
-    static int counter;
-    path_ = std::string(base) + "varnoke-shell-" + std::to_string(GetCurrentProcessId()) + "-" +
-            std::to_string(++counter);
-    CreateDirectoryA(path_.c_str(), nullptr);
-}
+TempFolder::TempFolder() : path_(NewTempFolder("varnoke-shell")) {}
 
 TempFolder::~TempFolder() {
     std::string from = path_ + '\0';  // the operation wants a double-zero list

@@ -7,8 +7,7 @@
 #include <functional>
 #include <string>
 
-// A UTF-8 literal as bytes of the system code page (932 in these tests).
-std::string Ansi(const char* utf8);
+#include "ansi_text.h"
 
 // A control's whole text.
 std::string TextOf(HWND window);
