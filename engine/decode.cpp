@@ -72,13 +72,19 @@ bool PlanDecode(int64_t textLength, DecodeLayout* layout) {
     return true;
 }
 
-CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected) {
-    if (autoDetect) {
-        int detection = DetectCharset(encoded);
-        if (detection > 0)
-            return CandidateChoice{static_cast<CandidateMask>(detection), true};
-    }
+namespace {
+
+// A detection above zero decides; otherwise the selected encoding alone.
+CandidateChoice ChoiceOf(int detection, CharsetIndex selected) {
+    if (detection > 0)
+        return CandidateChoice{static_cast<CandidateMask>(detection), true};
     return CandidateChoice{CandidateOf(selected), false};
+}
+
+}  // namespace
+
+CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected) {
+    return ChoiceOf(autoDetect ? DetectCharset(encoded) : 0, selected);
 }
 
 const char* ReadingLabel(CharsetIndex charset) {
@@ -229,11 +235,10 @@ DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDe
                              CharsetIndex selected) {
     const char* text = work + layout.textOffset;
     uint8_t* out = reinterpret_cast<uint8_t*>(work);
-    CandidateChoice choice{CandidateOf(selected), false};
+    CandidateChoice choice = ChoiceOf(0, selected);  // without a detection, the selection
     if (autoDetect) {
         const DecodingDetection pass = DetectCharsetDecoding(text, out);
-        if (pass.detection > 0)
-            choice = CandidateChoice{static_cast<CandidateMask>(pass.detection), true};
+        choice = ChoiceOf(pass.detection, selected);
         if (choice.candidates != kCandidateUtf16) {
             // No escape depends on those before it, so what follows the stop
             // of the scan decodes on its own behind the bytes it left.
