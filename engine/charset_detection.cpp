@@ -8,9 +8,9 @@
 // The scan reads the text as tokens: an escape stands for its byte, and any
 // other character is a plain token, which breaks an unfinished character (its
 // value matters only as a possible Shift_JIS second byte). Each encoding's
-// test is a small state machine whose moves are tables indexed by state and
-// token, built at compile time, so that a token costs a lookup per machine
-// and no branch, however the bytes of Japanese text alternate.
+// test is a small state machine whose moves are tables built at compile time,
+// so that a token costs a lookup per machine and no branch, however the bytes
+// of Japanese text alternate.
 
 namespace {
 
@@ -20,18 +20,27 @@ constexpr unsigned PlainToken(uint8_t c) {
     return 256u + c;
 }
 
-template <int kStates>
-struct MoveTable {
-    uint8_t next[kStates][kTokenCount];
+// A machine of up to 16 states as one 64-bit row per token, the next state
+// of state s in the four bits at 4 * s, so that a move is a shift and a mask:
+// a lookup by state would put the latency of a load on the machine's chain,
+// and that chain is what the loop waits on.
+constexpr int kMaxStates = 16;
+
+struct PackedMoves {
+    uint64_t row[kTokenCount];
 };
 
-template <int kStates, typename Move>
-constexpr MoveTable<kStates> MakeMoveTable(Move move) {
-    MoveTable<kStates> table{};
-    for (int state = 0; state < kStates; ++state)
-        for (int token = 0; token < kTokenCount; ++token)
-            table.next[state][token] = move(state, static_cast<unsigned>(token));
-    return table;
+template <typename Move>
+constexpr PackedMoves MakePackedMoves(int states, Move move) {
+    PackedMoves moves{};
+    for (int token = 0; token < kTokenCount; ++token)
+        for (int state = 0; state < states; ++state)
+            moves.row[token] |= uint64_t{move(state, static_cast<unsigned>(token))} << (4 * state);
+    return moves;
+}
+
+inline uint8_t NextState(const PackedMoves& moves, uint8_t state, unsigned token) {
+    return static_cast<uint8_t>(moves.row[token] >> (4 * state) & 15);
 }
 
 constexpr bool InRange(unsigned c, unsigned low, unsigned high) {
@@ -57,7 +66,7 @@ constexpr uint8_t Utf8Move(int state, unsigned token) {
     return c <= 0xDF ? 1 : c <= 0xEF ? 2 : c <= 0xF7 ? 3 : c <= 0xFB ? 4 : 5;
 }
 
-constexpr auto kUtf8Moves = MakeMoveTable<kUtf8States>(Utf8Move);
+constexpr PackedMoves kUtf8Moves = MakePackedMoves(kUtf8States, Utf8Move);
 
 // EUC-JP: a plain character only abandons an unfinished character, except
 // right after a single shift, which must be followed by the escape of a
@@ -86,7 +95,7 @@ constexpr uint8_t EucMove(int state, unsigned token) {
     return c == 0x8F ? 2 : kEucDead;
 }
 
-constexpr auto kEucMoves = MakeMoveTable<kEucStates>(EucMove);
+constexpr PackedMoves kEucMoves = MakePackedMoves(kEucStates, EucMove);
 
 // Shift_JIS: the double-byte codes that count as real characters are 0x8140
 // to 0x84BE, 0x8740 to 0x879E, 0x889F to 0x9FFF, 0xE040 to 0xEAAF and 0xED40
@@ -150,7 +159,8 @@ constexpr uint8_t kSjisAfterA5 = 2;  // an escape next makes one more 0xA5 pair
 constexpr uint8_t kSjisDead = 3;
 constexpr uint8_t kSjisLead = 4;  // + the class of the first byte awaiting its second
 constexpr int kSjisStates = kSjisLead + kLeadClasses.count;  // a row of moves each
-static_assert(kSjisStates <= 16 && kLeadClasses.count <= kMaxLeadClasses, "four bits of state");
+static_assert(kSjisStates <= kMaxStates && kLeadClasses.count <= kMaxLeadClasses,
+              "four bits of state");
 
 // A move's state, and in its upper bits what it does to the 0xA5 count.
 constexpr uint8_t kSjisStateBits = 0x0F;
@@ -183,46 +193,86 @@ constexpr uint8_t SjisMove(int state, unsigned token) {
 }
 
 // The state and the 0xA5 event of each move, apart, so that neither needs
-// unpacking on the way to the next token. An event is +1 (one more pair),
-// kRuledOut, or 0.
-constexpr int8_t kRuledOut = INT8_MIN;
+// unpacking on the way to the next token. An event is two bits a state in a
+// 32-bit row per token: kCountsPair, kRulesOut, or neither.
+constexpr unsigned kCountsPair = 1;
+constexpr unsigned kRulesOut = 2;
 
-constexpr auto kSjisMoves = MakeMoveTable<kSjisStates>(
+struct PackedEvents {
+    uint32_t row[kTokenCount];
+};
+
+constexpr PackedEvents MakeSjisEvents() {
+    PackedEvents events{};
+    for (int token = 0; token < kTokenCount; ++token) {
+        for (int state = 0; state < kSjisStates; ++state) {
+            const uint8_t move = SjisMove(state, static_cast<unsigned>(token));
+            const unsigned event = move & kRuleOutA5Pairs ? kRulesOut
+                                   : move & kCountA5Pair  ? kCountsPair
+                                                          : 0;
+            events.row[token] |= event << (2 * state);
+        }
+    }
+    return events;
+}
+
+constexpr PackedMoves kSjisMoves = MakePackedMoves(
+    kSjisStates,
     [](int state, unsigned token) -> uint8_t { return SjisMove(state, token) & kSjisStateBits; });
-constexpr auto kSjisEvents = MakeMoveTable<kSjisStates>([](int state, unsigned token) -> uint8_t {
-    const uint8_t move = SjisMove(state, token);
-    return move & kRuleOutA5Pairs ? static_cast<uint8_t>(kRuledOut) : (move & kCountA5Pair) != 0;
-});
+constexpr PackedEvents kSjisEvents = MakeSjisEvents();
 
 // The count of 0xA5 pairs is set to this by a rule-out and counts on from it.
 constexpr int32_t kA5PairsRuledOut = -9999;
+
+// The machines still running, a bit each. A machine that rules its encoding
+// out never takes it back, so the scan drops it from the loop: in real text
+// two of the three fall within the first few characters, and the loop then
+// costs one lookup a token.
+constexpr unsigned kLiveUtf8 = 1;
+constexpr unsigned kLiveEuc = 2;
+constexpr unsigned kLiveSjis = 4;
+constexpr unsigned kLiveAll = kLiveUtf8 | kLiveEuc | kLiveSjis;
 
 struct Scan {
     uint8_t utf8 = 0;
     uint8_t euc = kEucIdle;
     uint8_t sjis = kSjisIdle;
     unsigned escapes = 0;                 // 0x100 once one was examined, or'ed with every byte
-    uint8_t a5Events = 0;                 // every event or'ed: kRuledOut's bit once one was met
+    unsigned a5RuledOut = 0;              // kRulesOut once a rule-out was met
     int32_t a5PairsSinceLastRuleOut = 0;  // or since the start
 
-    void TakeEscape(unsigned byte) {
-        escapes |= 0x100 | byte;
-        Take(byte);
+    template <unsigned kLive>
+    void Take(unsigned token) {
+        if (kLive & kLiveUtf8)
+            utf8 = NextState(kUtf8Moves, utf8, token);
+        if (kLive & kLiveEuc)
+            euc = NextState(kEucMoves, euc, token);
+        if (kLive & kLiveSjis) {
+            const unsigned event = kSjisEvents.row[token] >> (2 * sjis) & 3;
+            sjis = NextState(kSjisMoves, sjis, token);
+            const int32_t counted =
+                a5PairsSinceLastRuleOut + static_cast<int32_t>(event & kCountsPair);
+            // A select: rule-outs are unforeseeable.
+            a5PairsSinceLastRuleOut = event & kRulesOut ? 0 : counted;
+            a5RuledOut |= event & kRulesOut;
+        }
     }
 
-    void Take(unsigned token) {
-        utf8 = kUtf8Moves.next[utf8][token];
-        euc = kEucMoves.next[euc][token];
-        const int8_t event = static_cast<int8_t>(kSjisEvents.next[sjis][token]);
-        sjis = kSjisMoves.next[sjis][token];
-        const int32_t counted = a5PairsSinceLastRuleOut + event;
-        a5PairsSinceLastRuleOut = event < 0 ? 0 : counted;  // a select: rule-outs are unforeseeable
-        a5Events |= static_cast<uint8_t>(event);
+    unsigned Live() const {
+        return (utf8 != kUtf8Dead ? kLiveUtf8 : 0) | (euc != kEucDead ? kLiveEuc : 0) |
+               (sjis != kSjisDead ? kLiveSjis : 0);
+    }
+
+    // Whether a machine of `kLive` has just ruled its encoding out.
+    template <unsigned kLive>
+    bool LostOne() const {
+        return ((kLive & kLiveUtf8) && utf8 == kUtf8Dead) ||
+               ((kLive & kLiveEuc) && euc == kEucDead) ||
+               ((kLive & kLiveSjis) && sjis == kSjisDead);
     }
 
     int32_t A5Pairs() const {
-        const bool ruledOut = a5Events & static_cast<uint8_t>(kRuledOut);
-        return (ruledOut ? kA5PairsRuledOut : 0) + a5PairsSinceLastRuleOut;
+        return (a5RuledOut ? kA5PairsRuledOut : 0) + a5PairsSinceLastRuleOut;
     }
 
     // The encodings still possible once the text ends, or ends within an
@@ -242,51 +292,106 @@ struct Scan {
     }
 };
 
-// The one scan of a text, handing every token it takes to `sink` as well:
-// sink.Plain(c) for a plain character, sink.Escape(byte) for an escape. It
+enum class ScanEnd { kTextEnd, kCutEscape, kUnitEscape, kRuledOut };
+
+// Scans from `text` with the machines of `kLive` until the text ends, an
+// escape is cut by the end or a "%u" escape comes (`text` is then its "%"),
+// or one of the machines rules its encoding out. Every token goes to `sink` as
+// well: sink.Plain(c) for a plain character, sink.Escape(byte) for an escape.
+// The loop works on copies, since the bytes a sink writes could alias any of
+// them and would force them out of registers.
+template <unsigned kLive, typename Sink>
+ScanEnd ScanWhileLive(const char*& text, Scan& scanSoFar, Sink& sinkSoFar) {
+    const uint8_t* const digits = kHexDigits.values;
+    const char* p = text;
+    Scan scan = scanSoFar;
+    Sink sink = sinkSoFar;
+    ScanEnd end;
+    for (;;) {
+        unsigned token;
+        if (*p != '%') {
+            if (*p == '\0') {
+                end = ScanEnd::kTextEnd;
+                break;
+            }
+            const uint8_t c = static_cast<uint8_t>(*p);
+            sink.Plain(c);
+            token = PlainToken(c);
+            ++p;
+        } else {
+            // Two hexadecimal digits, the common escape, rule out both an end
+            // of the text and a "%u" within it (a zero byte is no digit, so
+            // p[2] is read only when p[1] is a character).
+            const uint8_t high = digits[static_cast<uint8_t>(p[1])];
+            if (high < 16 && digits[static_cast<uint8_t>(p[2])] < 16) {
+                token = high << 4 | digits[static_cast<uint8_t>(p[2])];
+            } else if (p[1] == '\0' || p[2] == '\0') {
+                end = ScanEnd::kCutEscape;
+                break;
+            } else if (p[1] == 'u') {
+                end = ScanEnd::kUnitEscape;
+                break;
+            } else {
+                token = HexFieldByte(p + 1);
+            }
+            sink.Escape(static_cast<uint8_t>(token));
+            scan.escapes |= 0x100 | token;
+            p += 3;
+        }
+        scan.Take<kLive>(token);
+        if (scan.LostOne<kLive>()) {
+            end = ScanEnd::kRuledOut;
+            break;
+        }
+    }
+    text = p;
+    scanSoFar = scan;
+    sinkSoFar = sink;
+    return end;
+}
+
+// The scan with the machines still live, each set a loop of its own.
+template <typename Sink>
+ScanEnd ScanFrom(const char*& p, Scan& scan, Sink& sink) {
+    switch (scan.Live()) {
+        case 0:
+            return ScanWhileLive<0>(p, scan, sink);
+        case kLiveUtf8:
+            return ScanWhileLive<kLiveUtf8>(p, scan, sink);
+        case kLiveEuc:
+            return ScanWhileLive<kLiveEuc>(p, scan, sink);
+        case kLiveSjis:
+            return ScanWhileLive<kLiveSjis>(p, scan, sink);
+        case kLiveUtf8 | kLiveEuc:
+            return ScanWhileLive<kLiveUtf8 | kLiveEuc>(p, scan, sink);
+        case kLiveUtf8 | kLiveSjis:
+            return ScanWhileLive<kLiveUtf8 | kLiveSjis>(p, scan, sink);
+        case kLiveEuc | kLiveSjis:
+            return ScanWhileLive<kLiveEuc | kLiveSjis>(p, scan, sink);
+        default:
+            return ScanWhileLive<kLiveAll>(p, scan, sink);
+    }
+}
+
+// The one scan of a text, handing every token it takes to `sink` as well. It
 // stops at the end of the text, at an escape cut by the end, or at a "%u"
 // escape, and tells where with `*stop`.
 template <typename Sink>
 int ScanText(const char* text, Sink& sink, const char** stop) {
-    const uint8_t* const digits = kHexDigits.values;
     Scan scan;
-    bool cut = false;
     const char* p = text;
-    for (;;) {
-        if (*p != '%') {
-            if (*p == '\0')
-                break;
-            sink.Plain(static_cast<uint8_t>(*p));
-            scan.Take(PlainToken(static_cast<uint8_t>(*p)));
-            ++p;
-            continue;
-        }
-        // Two hexadecimal digits, the common escape, rule out both an end of
-        // the text and a "%u" within it (a zero byte is no digit, so p[2] is
-        // read only when p[1] is a character).
-        const uint8_t high = digits[static_cast<uint8_t>(p[1])];
-        unsigned byte;
-        if (high < 16 && digits[static_cast<uint8_t>(p[2])] < 16) {
-            byte = high << 4 | digits[static_cast<uint8_t>(p[2])];
-        } else if (p[1] == '\0' || p[2] == '\0') {
-            cut = true;
-            break;
-        } else if (p[1] == 'u') {
-            *stop = p;
-            return static_cast<int>(kCandidateUtf16);
-        } else {
-            byte = HexFieldByte(p + 1);
-        }
-        sink.Escape(static_cast<uint8_t>(byte));
-        scan.TakeEscape(byte);
-        p += 3;
-    }
+    ScanEnd end;
+    do
+        end = ScanFrom(p, scan, sink);
+    while (end == ScanEnd::kRuledOut);
     *stop = p;
+    if (end == ScanEnd::kUnitEscape)
+        return static_cast<int>(kCandidateUtf16);
     if (scan.escapes == 0)
         return 1;
     if (!(scan.escapes & 0x80))
         return -1;
-    return static_cast<int>(scan.Survivors(cut));
+    return static_cast<int>(scan.Survivors(end == ScanEnd::kCutEscape));
 }
 
 struct NoSink {
