@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "engine_test_support.h"
@@ -120,6 +121,76 @@ TEST(EucToSjis, ConvertsByTheRowAndCellArithmetic) {
         char out[16] = {};
         EucToSjis(reinterpret_cast<const uint8_t*>(c.euc), out, sizeof out);
         EXPECT_EQ(Visible(out), Visible(c.sjis)) << "bytes " << Visible(c.euc);
+    }
+}
+
+// The conversion one character at a time by the textbook JIS to Shift_JIS
+// formula, written apart from the engine's, with the same room rule: a
+// character is written only if it fits beside the terminator.
+std::string PlainEucToSjis(const std::string& euc, size_t room) {
+    auto pairByte = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
+    std::string sjis;
+    for (size_t i = 0; i < euc.size();) {
+        const unsigned char b = static_cast<unsigned char>(euc[i]);
+        const unsigned char next = i + 1 < euc.size() ? static_cast<unsigned char>(euc[i + 1]) : 0;
+        std::string character;
+        if (b == 0x8E) {
+            if (next == 0)
+                break;
+            character = std::string(1, static_cast<char>(next));
+        } else if (pairByte(b) && pairByte(next)) {
+            const unsigned j1 = b & 0x7F, j2 = next & 0x7F;
+            const unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);
+            const unsigned s2 = j2 + (j1 & 1 ? (j2 < 0x60 ? 0x1F : 0x20) : 0x7E);
+            character = {static_cast<char>(s1), static_cast<char>(s2)};
+        } else {
+            character = std::string(1, static_cast<char>(b));
+        }
+        if (sjis.size() + character.size() + 1 > room)
+            break;
+        sjis += character;
+        i += b == 0x8E || character.size() == 2 ? 2 : 1;
+    }
+    return sjis;
+}
+
+// Texts of pairs, odd runs of pair bytes, single shifts, other high bytes and
+// ASCII, at every offset from the start, so that runs cross blocks anywhere.
+TEST(EucToSjis, MatchesAPlainConversionAtEveryOffsetAndRoom) {
+    const char* const pieces[] = {"\xA4\xA2",
+                                  "\xC6\xFC",
+                                  "\xFE\xFE",
+                                  "\xA1\xA1",
+                                  "\xDF\xE0",
+                                  "\xB0",
+                                  "a",
+                                  "Web ",
+                                  "\x8E\xB1",
+                                  "\x8E\xA4",
+                                  "\x8F",
+                                  "\x80",
+                                  "\xA0",
+                                  "\xFF",
+                                  "\x8E"
+                                  "a"};
+    std::mt19937 random(2024);
+    for (int n = 0; n < 3000; ++n) {
+        std::string euc(n % 18, 'x');
+        const int count = 1 + static_cast<int>(random() % 40);
+        for (int i = 0; i < count; ++i) {
+            // Mostly pairs, in runs of any length.
+            const unsigned pick = random() % 25;
+            euc += pieces[pick < 10 ? pick % 4 : pick - 10];
+        }
+        for (size_t room : {euc.size() + 1, euc.size() / 2 + 1, size_t{17}, size_t{18}}) {
+            std::string out(euc.size() + 32, '\x55');
+            const size_t written =
+                EucToSjis(reinterpret_cast<const uint8_t*>(euc.c_str()), &out[0], room);
+            const std::string expected = PlainEucToSjis(euc, room);
+            ASSERT_EQ(Visible(out.substr(0, written)), Visible(expected))
+                << "bytes " << Visible(euc) << ", room " << room;
+            ASSERT_EQ(out[written], '\0') << "bytes " << Visible(euc) << ", room " << room;
+        }
     }
 }
 
