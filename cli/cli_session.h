@@ -34,6 +34,8 @@ public:
 private:
     void AnswerEncode(const char* text, size_t length);
     void AnswerDecode(const char* text, size_t length);
+    bool AnswerDecodeStraight(const char* text, size_t length);
+    bool WriteSingleReading(CharsetIndex charset, const char* decoded, size_t bytes);
     void AnswerDetect(const char* text, size_t length);
 
     // The zero-filled work area of one run: the program takes a block afresh
@@ -45,7 +47,8 @@ private:
     OutputBuffer& out_;
     TerminalText edges_;
     GrowableBuffer<char> work_;
-    TextBuilder answer_;  // in the program's code page
+    GrowableBuffer<uint8_t> decoded_;  // a run's decoded bytes, when it needs no work area
+    TextBuilder answer_;               // in the program's code page
     SessionCounts counts_;
     bool answerFailed_ = false;
 };

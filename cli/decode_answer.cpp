@@ -154,7 +154,39 @@ bool AppendCandidateNames(CandidateMask candidates, TextBuilder& row) {
 
 }  // namespace
 
+// A single reading that the edge can write from the decoded bytes themselves
+// goes out so, one pass instead of the engine's reading and then the edge's.
+// False when the edge leaves it to the engine.
+bool CliSession::WriteSingleReading(CharsetIndex charset, const char* decoded, size_t bytes) {
+    if (options_.tsv || !edges_.WritesReadingsOf(charset))
+        return false;
+    if (!edges_.ReadingToTerminal(charset, decoded, bytes, out_, &counts_.outputDefaultChars))
+        return false;
+    out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+    return true;
+}
+
+// Without Auto, the one reading needs no detection and no work area: the
+// text is percent-decoded where it lies, by the engine's own decoding, which
+// is what a run without a detection does.
+bool CliSession::AnswerDecodeStraight(const char* text, size_t length) {
+    const CharsetIndex charset = options_.charset;
+    DecodeLayout layout;
+    if (options_.autoDetect || options_.tsv || !edges_.WritesReadingsOf(charset) ||
+        charset == kCharsetUtf16 || !PlanDecode(static_cast<int64_t>(length), &layout))
+        return false;
+    // A character gives one byte at most, a "%u" escape two for its six; then
+    // two zeros.
+    uint8_t* decoded = decoded_.Room(length + 8);
+    if (!decoded)
+        return false;
+    const size_t bytes = PercentDecode(text, decoded, false);
+    return WriteSingleReading(charset, reinterpret_cast<const char*>(decoded), bytes);
+}
+
 void CliSession::AnswerDecode(const char* text, size_t length) {
+    if (AnswerDecodeStraight(text, length))
+        return;
     DecodeLayout layout;
     char* work = nullptr;
     if (!PlanDecode(static_cast<int64_t>(length), &layout))
@@ -174,6 +206,10 @@ void CliSession::AnswerDecode(const char* text, size_t length) {
     const DecodedEscapes escapes =
         DecodeEscapes(work, layout, options_.autoDetect, options_.charset);
     const CandidateChoice& choice = escapes.choice;
+    const bool several = (choice.candidates & (choice.candidates - 1)) != 0;
+    if (!several && choice.candidates != kCandidateUtf16 &&
+        WriteSingleReading(NextCandidate(choice.candidates, -1), work, escapes.bytes))
+        return;
     const uint8_t* decoded = reinterpret_cast<const uint8_t*>(work);
     bool done;
     if (options_.tsv) {
@@ -187,7 +223,6 @@ void CliSession::AnswerDecode(const char* text, size_t length) {
     } else {
         PlainAnswer plain(choice.candidates, decoded, &counts_.outputDefaultChars, answer_);
         ShowReadings(work, layout, escapes, plain);
-        bool several = (choice.candidates & (choice.candidates - 1)) != 0;
         // Several readings end in their line breaks already.
         done = !plain.failed() && (several || answer_.Append(kAnswerLineBreak));
     }

@@ -98,8 +98,8 @@ bool FillUnitToCp932(uint16_t* table) {
         const char utf8[2] = {static_cast<char>(c), 0};
         char16_t units[4] = {};
         char bytes[4] = {};
-        if (Utf8ToUtf16(utf8, units, 4) != 2 || units[0] != c || Utf16ToAnsi(units, bytes, 4) != 2 ||
-            static_cast<uint8_t>(bytes[0]) != c)
+        if (Utf8ToUtf16(utf8, units, 4) != 2 || units[0] != c ||
+            Utf16ToAnsi(units, bytes, 4) != 2 || static_cast<uint8_t>(bytes[0]) != c)
             return false;
     }
     for (uint32_t unit = 0x80; unit < 0x10000; ++unit) {
@@ -115,10 +115,71 @@ bool FillUnitToCp932(uint16_t* table) {
         if (length == 1)
             table[unit] = static_cast<uint8_t>(bytes[0]);
         else if (length == 2)
-            table[unit] =
-                static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 | static_cast<uint8_t>(bytes[1]));
+            table[unit] = static_cast<uint16_t>(static_cast<uint8_t>(bytes[0]) << 8 |
+                                                static_cast<uint8_t>(bytes[1]));
         else
             return false;
     }
     return true;
+}
+
+bool FillPairClasses(const uint32_t* cp932ToUtf8, uint8_t* classes) {
+    using namespace cp932_to_utf8;
+    using namespace cp932_pairs;
+    for (int b = 0; b < 256; ++b)
+        classes[b] = 0;
+    for (int lead = 0x80; lead < 256; ++lead) {
+        for (int next = 1; next < 256; ++next) {
+            if (cp932ToUtf8[PairIndex(static_cast<uint8_t>(lead), static_cast<uint8_t>(next))] &
+                kPairEntry) {
+                classes[lead] |= kPairLead;
+                classes[next] |= kPairTrail;
+            }
+        }
+    }
+    for (int lead = 0x80; lead < 256; ++lead) {
+        for (int next = 0; next < 256; ++next) {
+            bool pair =
+                next != 0 &&
+                (cp932ToUtf8[PairIndex(static_cast<uint8_t>(lead), static_cast<uint8_t>(next))] &
+                 kPairEntry);
+            if (pair != ((classes[lead] & kPairLead) && (classes[next] & kPairTrail)))
+                return false;
+        }
+    }
+    return true;
+}
+
+void FillUnitToTerminal(const uint16_t* unitToCp932, const uint32_t* cp932ToUtf8, uint32_t* table) {
+    using namespace cp932_to_utf8;
+    // A byte from 0x80 on that begins a pair with some byte behind it is read
+    // by the edge according to that byte, so a single code of it has no entry.
+    bool beginsPair[256] = {};
+    for (int lead = 0x80; lead < 256; ++lead)
+        for (int next = 1; next < 256; ++next)
+            if (cp932ToUtf8[PairIndex(static_cast<uint8_t>(lead), static_cast<uint8_t>(next))] &
+                kPairEntry)
+                beginsPair[lead] = true;
+    table[0] = 0;
+    // ASCII passes unchanged both ways (as FillUnitToCp932 makes sure).
+    for (uint32_t c = 1; c < 0x80; ++c)
+        table[c] = c | 1u << kLengthShift;
+    for (uint32_t unit = 0x80; unit < 0x10000; ++unit) {
+        uint32_t entry = 0;
+        const uint16_t code = unitToCp932[unit];
+        if (IsSurrogate(unit)) {
+            entry = 0;
+        } else if (code >= 0x100) {
+            const uint32_t pair = cp932ToUtf8[PairIndex(static_cast<uint8_t>(code >> 8),
+                                                        static_cast<uint8_t>(code & 0xFF))];
+            entry = pair & kPairEntry ? pair & ~kPairEntry : 0;
+        } else if (code < 0x80) {
+            entry = code | 1u << kLengthShift;
+            if (code == '?')
+                entry |= unit_to_terminal::kLackedEntry;
+        } else if (!beginsPair[code]) {
+            entry = cp932ToUtf8[code];
+        }
+        table[unit] = entry;
+    }
 }

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "charset.h"
 #include "growable_buffer.h"
 #include "output_buffer.h"
 
 // The line break that ends each answer and each labelled reading: the
 // program's "\r\n" on Windows, "\n" on Linux.
 extern const char kAnswerLineBreak[];
+extern const size_t kAnswerLineBreakLength;
 
 class TerminalText {
 public:
@@ -25,6 +27,19 @@ public:
     // Appends the terminal's form of a zero-terminated program text of
     // `length` bytes. False when memory ran out.
     bool ToTerminal(const char* text, size_t length, OutputBuffer& out);
+
+    // Whether ReadingToTerminal may write a single reading in `charset`.
+    bool WritesReadingsOf(CharsetIndex charset) const;
+
+    // Appends the terminal's form of the reading in `charset` of `length`
+    // percent-decoded bytes, which ends at the first zero among them, as the
+    // engine's reading and ToTerminal would give it (a zero and one more byte
+    // lie behind the bytes);
+    // adds the characters code page 932 lacks to `*lacked`. False, with
+    // nothing written or counted, for bytes of a form that the tables do not
+    // hold, or when memory ran out: the engine is then to make the reading.
+    bool ReadingToTerminal(CharsetIndex charset, const char* decoded, size_t length,
+                           OutputBuffer& out, uint64_t* lacked);
 
     // Appends a UTF-8 text of this program's own (the help) in the terminal's
     // form, each "\n" as kAnswerLineBreak.
@@ -42,12 +57,17 @@ private:
     // one; null when the engine's conversions could not be put in a table.
     const uint32_t* Cp932ToUtf8Table();
     const uint16_t* UnitToCp932Table();
+    const uint32_t* UnitToTerminalTable();
 
     GrowableBuffer<char16_t> units_;
     GrowableBuffer<char> program_;
     GrowableBuffer<uint32_t> cp932ToUtf8_;
     GrowableBuffer<uint16_t> unitToCp932_;
+    GrowableBuffer<uint32_t> unitToTerminal_;
+    uint8_t pairClasses_[256] = {};  // of cp932_pairs, filled with cp932ToUtf8_
+    bool pairClassesReady_ = false;
     enum class TableState : uint8_t { kUnfilled, kReady, kUnusable };
     TableState cp932ToUtf8State_ = TableState::kUnfilled;
     TableState unitToCp932State_ = TableState::kUnfilled;
+    TableState unitToTerminalState_ = TableState::kUnfilled;
 };

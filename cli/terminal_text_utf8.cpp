@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "charset.h"
 #include "code_page.h"
 #include "terminal_tables.h"
 #include "terminal_text.h"
 
 const char kAnswerLineBreak[] = "\n";
+const size_t kAnswerLineBreakLength = sizeof kAnswerLineBreak - 1;
 
 namespace {
 
@@ -214,7 +216,152 @@ bool ToTerminalThroughUnits(const char* text, size_t length, OutputBuffer& out,
     return true;
 }
 
+void PutEntry(uint32_t entry, char* out) {
+    std::memcpy(out, &entry, 4);  // little-endian: the bytes first, the length behind them
+}
+
+// Code page 932 text through the table, as ToTerminal writes it, up to
+// `stop` or a zero byte, where `p` is left. Whether a byte begins a pair is told by the small table
+// of pair classes, so that the next character is not kept waiting for the large table's entry of
+// this one. A pair may end one byte beyond `stop`, which is at most the end of the text. Writes up
+// to three bytes per byte and one more that the next character overwrites.
+char* Cp932ToUtf8ByTable(const uint32_t* table, const uint8_t* classes, const uint8_t*& p,
+                         const uint8_t* stop, char* d, uint64_t* unmapped) {
+    using namespace cp932_to_utf8;
+    using namespace cp932_pairs;
+    uint64_t count = 0;
+    while (p < stop) {
+        const uint8_t c = p[0];
+        if (c < 0x80) {
+            if (c == 0)
+                break;  // the end of the reading
+            *d++ = static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        uint32_t entry;
+        if ((classes[c] & kPairLead) && (classes[p[1]] & kPairTrail)) {
+            entry = table[PairIndex(c, p[1])];
+            p += 2;
+        } else {
+            entry = table[c];
+            p += 1;
+        }
+        PutEntry(entry, d);
+        d += LengthOf(entry);
+        count += (entry & kUnmappedEntry) != 0;
+    }
+    *unmapped += count;
+    return d;
+}
+
+// The UTF8 reading of decoded bytes up to `end` or a zero byte, made and
+// written in one pass by the table of unit_to_terminal. Null, with nothing counted, at a form the
+// table does not hold (broken or four-byte UTF-8). p[1] and p[2] are read only behind a byte of a
+// form, so at most one byte beyond the zero behind the text.
+char* Utf8ReadingByTable(const uint32_t* table, const uint8_t* p, const uint8_t* end, char* d,
+                         uint64_t* lacked, uint64_t* unmapped) {
+    using namespace cp932_to_utf8;
+    uint64_t lackedCount = 0, unmappedCount = 0;
+    while (p < end) {
+        if (end - p >= 8 && !ZeroOrHighBits(WordAt(p))) {
+            std::memcpy(d, p, 8);
+            d += 8;
+            p += 8;
+            continue;
+        }
+        const uint32_t c = *p;
+        if (c < 0x80) {
+            if (c == 0)
+                break;  // the end of the reading
+            *d++ = static_cast<char>(c);
+            ++p;
+            continue;
+        }
+        const uint32_t b1 = p[1], b2 = p[2];
+        uint32_t unit;
+        if ((c & 0xF0) == 0xE0 && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+            unit = (c & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+            if (unit < 0x800)
+                return nullptr;
+            p += 3;
+        } else if (c >= 0xC2 && c <= 0xDF && (b1 & 0xC0) == 0x80) {
+            unit = (c & 0x1F) << 6 | (b1 & 0x3F);
+            p += 2;
+        } else {
+            return nullptr;
+        }
+        const uint32_t entry = table[unit];
+        if (LengthOf(entry) == 0)
+            return nullptr;  // a surrogate, or a code that depends on the next
+        PutEntry(entry, d);
+        d += LengthOf(entry);
+        lackedCount += (entry & unit_to_terminal::kLackedEntry) != 0;
+        unmappedCount += (entry & kUnmappedEntry) != 0;
+    }
+    *lacked += lackedCount;
+    *unmapped += unmappedCount;
+    return d;
+}
+
 }  // namespace
+
+const uint32_t* TerminalText::UnitToTerminalTable() {
+    if (unitToTerminalState_ == TableState::kUnfilled) {
+        const uint16_t* unitToCp932 = UnitToCp932Table();
+        const uint32_t* cp932ToUtf8 = Cp932ToUtf8Table();
+        if (unitToCp932State_ == TableState::kUnusable ||
+            cp932ToUtf8State_ == TableState::kUnusable) {
+            unitToTerminalState_ = TableState::kUnusable;
+            return nullptr;
+        }
+        uint32_t* table = unitToTerminal_.Room(0x10000);
+        if (!unitToCp932 || !cp932ToUtf8 || !table)
+            return nullptr;  // tried again at the next text
+        FillUnitToTerminal(unitToCp932, cp932ToUtf8, table);
+        unitToTerminalState_ = TableState::kReady;
+    }
+    return unitToTerminalState_ == TableState::kReady ? unitToTerminal_.data() : nullptr;
+}
+
+bool TerminalText::WritesReadingsOf(CharsetIndex charset) const {
+    return charset == kCharsetSjis || charset == kCharsetUtf8;
+}
+
+bool TerminalText::ReadingToTerminal(CharsetIndex charset, const char* decoded, size_t length,
+                                     OutputBuffer& out, uint64_t* lacked) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(decoded);
+    const uint8_t* const end = p + length;
+    if (charset == kCharsetSjis) {
+        // The reading is the bytes themselves.
+        const uint32_t* table = Cp932ToUtf8Table();
+        if (!table || !pairClassesReady_)
+            return false;
+        while (p < end && *p) {
+            const uint8_t* const stop = p + std::min(static_cast<size_t>(end - p), kPieceBytes);
+            char* const start = out.Reserve(3 * static_cast<size_t>(stop - p) + 4);
+            if (!start)
+                return false;  // only at the first piece: a later one is never larger
+            out.Commit(static_cast<size_t>(
+                Cp932ToUtf8ByTable(table, pairClasses_, p, stop, start, &outputUnmappedBytes) -
+                start));
+        }
+        return true;
+    }
+    if (charset != kCharsetUtf8)
+        return false;
+    const uint32_t* table = UnitToTerminalTable();
+    // Written whole, since a form the table lacks may come at the end: every
+    // byte gives one and a half at most (a two-byte form, three).
+    char* const start = table ? out.Reserve(length + length / 2 + 4) : nullptr;
+    if (!start)
+        return false;
+    char* const d = Utf8ReadingByTable(table, p, end, start, lacked, &outputUnmappedBytes);
+    if (!d)
+        return false;
+    out.Commit(static_cast<size_t>(d - start));
+    return true;
+}
 
 const uint32_t* TerminalText::Cp932ToUtf8Table() {
     if (cp932ToUtf8State_ == TableState::kUnfilled) {
@@ -222,6 +369,8 @@ const uint32_t* TerminalText::Cp932ToUtf8Table() {
         if (!table)
             return nullptr;  // tried again at the next text
         cp932ToUtf8State_ = FillCp932ToUtf8(table) ? TableState::kReady : TableState::kUnusable;
+        pairClassesReady_ =
+            cp932ToUtf8State_ == TableState::kReady && FillPairClasses(table, pairClasses_);
     }
     return cp932ToUtf8State_ == TableState::kReady ? cp932ToUtf8_.data() : nullptr;
 }

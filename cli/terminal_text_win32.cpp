@@ -6,6 +6,7 @@
 #include "terminal_text.h"
 
 const char kAnswerLineBreak[] = "\r\n";
+const size_t kAnswerLineBreakLength = sizeof kAnswerLineBreak - 1;
 
 const char* TerminalText::FromTerminal(const char* text, size_t length, size_t* programLength) {
     *programLength = length;
@@ -15,6 +16,16 @@ const char* TerminalText::FromTerminal(const char* text, size_t length, size_t* 
 bool TerminalText::ToTerminal(const char* text, size_t length, OutputBuffer& out) {
     out.Append(text, length);
     return true;
+}
+
+// The engine makes every reading: with bytes passing as they are, there is
+// nothing to gain here.
+bool TerminalText::WritesReadingsOf(CharsetIndex) const {
+    return false;
+}
+
+bool TerminalText::ReadingToTerminal(CharsetIndex, const char*, size_t, OutputBuffer&, uint64_t*) {
+    return false;
 }
 
 // The help is written in UTF-8; the console wants the code page, and CR LF.

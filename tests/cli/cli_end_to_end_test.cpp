@@ -246,3 +246,38 @@ TEST(CliEndToEnd, ALineOfMegabytesIsDecodedWhole) {
 }
 
 }  // namespace
+
+// A single UTF8 or SJIS reading is written straight from the decoded bytes
+// unless a form comes that only the engine reads; then the whole line is the
+// engine's, and nothing is written twice. A Shift_JIS pair may stand across
+// the pieces in which a long line is written; a decoded zero ends a reading.
+TEST(CliEndToEnd, ReadingsWrittenStraightAreTheEnginesReadings) {
+    std::string kana, kanaEscapes, pairs, pairEscapes;
+    for (int i = 0; i < 30'000; ++i) {
+        kana += "あ";
+        kanaEscapes += "%E3%81%82";
+    }
+    for (int i = 0; i < 70'000; ++i) {  // 140,001 bytes: pairs across 64 KiB pieces
+        pairs += "あ";
+        pairEscapes += "%82%A0";
+    }
+    const RunCase cases[] = {
+        {{"decode", "-c", "utf8"},
+         kanaEscapes + "%F0%9F%8D%A3%E3%81\n%C0%80x%E2%82%AC%EF%BD%A5\nb%E3%81%82%00%E3%81%84\n",
+         kana + "???\n??x?･\nbあ\n",
+         "written as \"?\": 6",
+         0},
+        {{"decode", "-c", "sjis"},
+         "%41" + pairEscapes + "\n%82%A0%00%82\n%82\n",
+         "A" + pairs + "\nあ\n・\n",
+         "written as U+30FB: 1",
+         0},
+        {{"decode"},
+         kanaEscapes + "%ED%A0%80\n%93%FA%96%7B%8C%EA%82%CC\n",
+         kana + "???\n日本語の\n",
+         "written as \"?\": 3",
+         0},
+    };
+    for (const RunCase& c : cases)
+        Check(c);
+}
