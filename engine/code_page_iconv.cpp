@@ -4,6 +4,11 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "code_page.h"
 
@@ -142,7 +147,7 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     for (; *u && written + 3 <= room; ++u) {
         const uint16_t code = tables.fromUnit[*u];
         if (IsSurrogatePair(u))
-            ++u;  // one character
+            ++u;                            // one character
         const unsigned pair = code > 0xFF;  // arithmetic, so that it stays no branch
         out[written] = static_cast<char>(code >> (8 * pair));
         out[written + 1] = static_cast<char>(code & 0xFF);
@@ -246,13 +251,96 @@ size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
     return written;
 }
 
+namespace {
+
+#if defined(__SSE2__)
+constexpr size_t kUtf8Block = 16;
+
+// Decodes a block of 16 bytes when, up to its last whole character, it holds
+// only ASCII and three-byte forms whose lead is neither 0xE0 nor 0xED (those
+// two need their second byte checked against overlong forms and surrogates):
+// the form of nearly all Japanese text. Returns the bytes it took, 0 for a
+// block it leaves to the byte-by-byte decoder. Each character's unit is
+// computed at its first byte's place, then the units are gathered in order,
+// with no branch on the kind or the number of characters.
+size_t Utf8BlockToUtf16(const uint8_t* p, char16_t* out, size_t& written) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto maskOf = [](__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); };
+    const unsigned ascii = ~maskOf(bytes) & 0xFFFF;
+    const unsigned continuations =
+        maskOf(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
+                              _mm_set1_epi8(static_cast<char>(0x80))));
+    const unsigned leads =
+        maskOf(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xF0))),
+                              _mm_set1_epi8(static_cast<char>(0xE0)))) &
+        ~maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE0)))) &
+        ~maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xED))));
+    // A form cut by the end of the block waits for the next one.
+    const unsigned taken = leads & 0x4000 ? 14 : leads & 0x8000 ? 15 : 16;
+    const unsigned within = (1u << taken) - 1;
+    const unsigned leadsWithin = leads & within;
+    // Every continuation byte follows a lead, and none lies past the cut.
+    if (((ascii | leads | continuations) & within) != within ||
+        (continuations & within) != (leadsWithin << 1 | leadsWithin << 2))
+        return 0;
+
+    // Units for every place as a first byte: the byte itself where it is
+    // ASCII, else the three-byte form from it and the two bytes after it.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i second = _mm_srli_si128(bytes, 1);
+    const __m128i third = _mm_srli_si128(bytes, 2);
+    alignas(16) uint16_t units[kUtf8Block];
+    for (int half = 0; half < 2; ++half) {
+        const __m128i b0 = half ? _mm_unpackhi_epi8(bytes, zero) : _mm_unpacklo_epi8(bytes, zero);
+        const __m128i b1 = half ? _mm_unpackhi_epi8(second, zero) : _mm_unpacklo_epi8(second, zero);
+        const __m128i b2 = half ? _mm_unpackhi_epi8(third, zero) : _mm_unpacklo_epi8(third, zero);
+        const __m128i six = _mm_set1_epi16(0x3F);
+        const __m128i form =
+            _mm_or_si128(_mm_or_si128(_mm_slli_epi16(_mm_and_si128(b0, _mm_set1_epi16(0x0F)), 12),
+                                      _mm_slli_epi16(_mm_and_si128(b1, six), 6)),
+                         _mm_and_si128(b2, six));
+        const __m128i isAscii = _mm_cmplt_epi16(b0, _mm_set1_epi16(0x80));
+        const __m128i unit =
+            _mm_or_si128(_mm_and_si128(isAscii, b0), _mm_andnot_si128(isAscii, form));
+        _mm_store_si128(reinterpret_cast<__m128i*>(units + 8 * half), unit);
+    }
+    // Every place is written and only first bytes move on, so that the loop
+    // runs the same 16 steps whatever the block holds.
+    const unsigned starts = (ascii & within) | leadsWithin;
+#pragma GCC unroll 16
+    for (unsigned i = 0; i < kUtf8Block; ++i) {
+        out[written] = units[i];
+        written += starts >> i & 1;
+    }
+    return taken;
+}
+#endif
+
+}  // namespace
+
 // Decodes the longest valid sequence at p; an invalid byte is one U+FFFD.
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
     if (room == 0)
         return 0;
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t written = 0;
+#if defined(__SSE2__)
+    // Blocks while 16 bytes of text and more than 16 units of room are left;
+    // after a block that does not qualify, its bytes one by one.
+    const uint8_t* const end = p + std::strlen(text);
+    const uint8_t* nextBlock = p;
+#endif
     while (*p) {
+#if defined(__SSE2__)
+        if (p >= nextBlock && static_cast<size_t>(end - p) >= kUtf8Block &&
+            written + kUtf8Block < room) {
+            const size_t taken = Utf8BlockToUtf16(p, out, written);
+            p += taken;
+            if (taken)
+                continue;
+            nextBlock = p + kUtf8Block;
+        }
+#endif
         uint8_t c = *p;
         // While three units are left, every character fits, so the room is
         // not tested per character; the common three-byte form comes first.

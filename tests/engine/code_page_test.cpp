@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "engine_test_support.h"
@@ -60,6 +61,60 @@ TEST(CodePage, InvalidUtf8BecomesReplacementCharacters) {
     char16_t units[8] = {};
     Utf8ToUtf16("a\x80z", units, 8);
     EXPECT_EQ(std::u16string(units), u"a\uFFFDz");
+}
+
+// Decodes a text shorter than a block, which goes byte by byte.
+std::u16string Utf16OfShortText(const char* utf8) {
+    char16_t units[16] = {};
+    const size_t written = Utf8ToUtf16(utf8, units, 16);
+    return std::u16string(units, written - 1);
+}
+
+// Characters of every length, the edges of the three-byte forms (0xE0 and 0xED
+// leads) and invalid forms, mixed at random and shifted to every offset, so
+// that each kind meets the start and the end of a block. An invalid form ends
+// in ASCII, so that it decodes the same within a text as on its own.
+TEST(CodePage, Utf8DecodesTheSameAtEveryOffset) {
+    const struct {
+        const char* utf8;
+        std::u16string units;
+    } valid[] = {
+        {"a", u"a"},
+        {" ", u" "},
+        {"\xC3\xA9", u"\u00E9"},
+        {"\xE3\x81\x82", u"\u3042"},
+        {"\xE6\x97\xA5", u"\u65E5"},
+        {"\xEF\xBD\xB1", u"\uFF71"},
+        {"\xE0\xA0\x80", u"\u0800"},
+        {"\xED\x9F\xBF", u"\uD7FF"},
+        {"\xEE\x80\x80", u"\uE000"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+    };
+    const char* const invalid[] = {"\x80",          "\xE3\x81z",     "\xE4\xE4\xEC\x8Bz",
+                                   "\xE0\x80\x80z", "\xED\xA0\x80z", "\xF0\x9Fz",
+                                   "\xFFz"};
+    std::mt19937 random(932);
+    for (int n = 0; n < 3000; ++n) {
+        std::string utf8(n % 18, 'x');
+        std::u16string expected(n % 18, u'x');
+        const int count = 1 + static_cast<int>(random() % 30);
+        for (int i = 0; i < count; ++i) {
+            // Mostly kana and kanji, as in Japanese text.
+            const unsigned pick = random() % 20;
+            if (pick >= 17) {
+                const char* form = invalid[random() % (sizeof invalid / sizeof *invalid)];
+                utf8 += form;
+                expected += Utf16OfShortText(form);
+                continue;
+            }
+            const auto& piece = valid[pick < 10 ? pick : 3 + pick % 3];
+            utf8 += piece.utf8;
+            expected += piece.units;
+        }
+        std::u16string units(utf8.size() + 1, u'\0');
+        const size_t written = Utf8ToUtf16(utf8.c_str(), &units[0], units.size());
+        ASSERT_EQ(units.substr(0, written - 1), expected) << "bytes " << Visible(utf8);
+    }
 }
 
 }  // namespace
