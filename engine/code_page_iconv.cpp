@@ -40,14 +40,16 @@ char16_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t length) {
 }
 
 struct Cp932Tables {
-    char16_t single[256];      // unit of each single byte, 0 for lead bytes and gaps
-    char16_t pair[65536];      // unit of each lead-trail pair, 0 where unmapped
-    uint16_t fromUnit[65536];  // 932 code of each BMP unit: < 0x100 single, else a pair;
-                               // the default character where unmapped
+    char16_t single[256];  // unit of each single byte, 0 for lead bytes and gaps
+    char16_t pair[65536];  // unit of each lead-trail pair, 0 where unmapped
+    // The 932 bytes of each BMP unit in the order they are written: the first
+    // in the low half, the second in the high half, or 0 there for a single
+    // byte (no second byte is 0); the default character where unmapped.
+    uint16_t fromUnit[65536];
 
     Cp932Tables() : single(), pair(), fromUnit() {
-        for (uint16_t& code : fromUnit)
-            code = static_cast<uint8_t>(kDefaultAnsiChar);
+        for (uint16_t& bytes : fromUnit)
+            bytes = static_cast<uint8_t>(kDefaultAnsiChar);
         iconv_t toUnicode = iconv_open("UTF-16LE", "CP932");
         for (int c = 1; c < 256; ++c) {
             if (IsLeadByte(c))
@@ -85,7 +87,7 @@ struct Cp932Tables {
             if (written == 1)
                 fromUnit[unit] = bytes[0];
             if (written == 2)
-                fromUnit[unit] = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+                fromUnit[unit] = static_cast<uint16_t>(bytes[1] << 8 | bytes[0]);
         }
         iconv_close(fromUnicode);
     }
@@ -141,32 +143,30 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     size_t written = 0;
     const char16_t* u = units;
     // While three bytes are left, every character fits, so the room is not
-    // tested per character; and both bytes of a code are written whether it
-    // has one or two, the second overwritten by what follows a single byte,
-    // since kana, kanji and ASCII alternate unpredictably.
+    // tested per character; and both bytes are written whether a code has one
+    // or two, the second overwritten by what follows a single byte, since
+    // kana, kanji and ASCII alternate unpredictably.
     for (; *u && written + 3 <= room; ++u) {
-        const uint16_t code = tables.fromUnit[*u];
+        const uint16_t bytes = tables.fromUnit[*u];
         if (IsSurrogatePair(u))
-            ++u;                            // one character
-        const unsigned pair = code > 0xFF;  // arithmetic, so that it stays no branch
-        out[written] = static_cast<char>(code >> (8 * pair));
-        out[written + 1] = static_cast<char>(code & 0xFF);
-        written += 1 + pair;
+            ++u;  // one character
+        out[written] = static_cast<char>(bytes & 0xFF);
+        out[written + 1] = static_cast<char>(bytes >> 8);
+        // 1 for a second byte, by arithmetic: a comparison here becomes a branch.
+        written += 1 + ((bytes + 0xFF00u) >> 16);
     }
     // Close to the end of the room, one character at a time.
     for (; *u; ++u) {
-        const uint16_t code = tables.fromUnit[*u];
+        const uint16_t bytes = tables.fromUnit[*u];
         if (IsSurrogatePair(u))
             ++u;  // one character
-        if (code < 0x100) {
-            if (!Put(out, room, written, static_cast<char>(code)))
-                break;
-        } else {
-            if (written + 2 >= room)
-                break;
-            out[written++] = static_cast<char>(code >> 8);
-            out[written++] = static_cast<char>(code & 0xFF);
-        }
+        const size_t length = 1 + (bytes > 0xFF);
+        if (written + length >= room)
+            break;
+        out[written] = static_cast<char>(bytes & 0xFF);
+        if (length == 2)
+            out[written + 1] = static_cast<char>(bytes >> 8);
+        written += length;
     }
     out[written++] = '\0';
     return written;
