@@ -157,22 +157,9 @@ std::string PlainEucToSjis(const std::string& euc, size_t room) {
 // Texts of pairs, odd runs of pair bytes, single shifts, other high bytes and
 // ASCII, at every offset from the start, so that runs cross blocks anywhere.
 TEST(EucToSjis, MatchesAPlainConversionAtEveryOffsetAndRoom) {
-    const char* const pieces[] = {"\xA4\xA2",
-                                  "\xC6\xFC",
-                                  "\xFE\xFE",
-                                  "\xA1\xA1",
-                                  "\xDF\xE0",
-                                  "\xB0",
-                                  "a",
-                                  "Web ",
-                                  "\x8E\xB1",
-                                  "\x8E\xA4",
-                                  "\x8F",
-                                  "\x80",
-                                  "\xA0",
-                                  "\xFF",
-                                  "\x8E"
-                                  "a"};
+    const char* const pieces[] = {"\xA4\xA2", "\xC6\xFC", "\xFE\xFE", "\xA1\xA1", "\xDF\xE0",
+                                  "\xB0",     "a",        "Web ",     "\x8E\xB1", "\x8E\xA4",
+                                  "\x8F",     "\x80",     "\xA0",     "\xFF",     "\x8Ez"};
     std::mt19937 random(2024);
     for (int n = 0; n < 3000; ++n) {
         std::string euc(n % 18, 'x');
