@@ -175,6 +175,10 @@ bool CliSession::AnswerDecodeStraight(const char* text, size_t length) {
     if (options_.autoDetect || options_.tsv || !edges_.WritesReadingsOf(charset) ||
         charset == kCharsetUtf16 || !PlanDecode(static_cast<int64_t>(length), &layout))
         return false;
+    if (edges_.EscapedReadingToTerminal(charset, text, length, out_, &counts_.outputDefaultChars)) {
+        out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+        return true;
+    }
     // A character gives one byte at most, a "%u" escape two for its six; then
     // two zeros.
     uint8_t* decoded = decoded_.Room(length + 8);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "charset.h"
+#include "escape_tables.h"
 #include "growable_buffer.h"
 #include "output_buffer.h"
 
@@ -41,6 +42,13 @@ public:
     bool ReadingToTerminal(CharsetIndex charset, const char* decoded, size_t length,
                            OutputBuffer& out, uint64_t* lacked);
 
+    // The same for an escaped text of `length` bytes, with a zero behind them
+    // and none among them, decoded as the engine's PercentDecode decodes it
+    // in the same pass. False, with nothing written or counted, for a text
+    // longer than a piece or holding a form that only the engine decodes.
+    bool EscapedReadingToTerminal(CharsetIndex charset, const char* text, size_t length,
+                                  OutputBuffer& out, uint64_t* lacked);
+
     // Appends a UTF-8 text of this program's own (the help) in the terminal's
     // form, each "\n" as kAnswerLineBreak.
     bool Utf8ToTerminal(const char* text, OutputBuffer& out);
@@ -58,16 +66,19 @@ private:
     const uint32_t* Cp932ToUtf8Table();
     const uint16_t* UnitToCp932Table();
     const uint32_t* UnitToTerminalTable();
+    const EscapeTables* Escapes();
 
     GrowableBuffer<char16_t> units_;
     GrowableBuffer<char> program_;
     GrowableBuffer<uint32_t> cp932ToUtf8_;
     GrowableBuffer<uint16_t> unitToCp932_;
     GrowableBuffer<uint32_t> unitToTerminal_;
+    GrowableBuffer<EscapeTables> escapes_;
     uint8_t pairClasses_[256] = {};  // of cp932_pairs, filled with cp932ToUtf8_
     bool pairClassesReady_ = false;
     enum class TableState : uint8_t { kUnfilled, kReady, kUnusable };
     TableState cp932ToUtf8State_ = TableState::kUnfilled;
     TableState unitToCp932State_ = TableState::kUnfilled;
     TableState unitToTerminalState_ = TableState::kUnfilled;
+    TableState escapesState_ = TableState::kUnfilled;
 };

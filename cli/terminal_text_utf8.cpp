@@ -304,7 +304,151 @@ char* Utf8ReadingByTable(const uint32_t* table, const uint8_t* p, const uint8_t*
     return d;
 }
 
+// The byte of the form at `q`, which is before the text's end, moving past
+// it; false at a form the tables lack. q[2] is read only when q[1] is a
+// character, so never beyond the zero behind the text.
+bool NextByte(const EscapeTables& escapes, const uint8_t*& q, uint32_t* byte) {
+    const uint32_t c = q[0];
+    if (c != '%') {
+        *byte = escapes.plain[c];
+        q += 1;
+        return true;
+    }
+    if (q[1] == 0)
+        return false;
+    const uint32_t entry = escapes.escape[q[1] | q[2] << 8];
+    if (!(entry & EscapeTables::kWhole))
+        return false;
+    *byte = entry & 0xFF;
+    q += 3;
+    return true;
+}
+
+// The SJIS reading of an escaped text, decoded and written in one pass as
+// the decoding and Cp932ToUtf8ByTable would. Null at a form the escape
+// tables lack.
+char* SjisEscapesByTable(const EscapeTables& escapes, const uint32_t* table, const uint8_t* classes,
+                         const uint8_t* q, const uint8_t* end, char* d, uint64_t* unmapped) {
+    using namespace cp932_to_utf8;
+    using namespace cp932_pairs;
+    uint64_t count = 0;
+    while (q < end) {
+        uint32_t byte;
+        if (!NextByte(escapes, q, &byte))
+            return nullptr;
+        if (byte < 0x80) {
+            if (byte == 0)
+                break;  // the end of the reading
+            *d++ = static_cast<char>(byte);
+            continue;
+        }
+        uint32_t entry = table[byte];
+        if ((classes[byte] & kPairLead) && q < end) {
+            const uint8_t* after = q;
+            uint32_t next;
+            if (!NextByte(escapes, after, &next))
+                return nullptr;
+            if (classes[next] & kPairTrail) {
+                entry = table[PairIndex(static_cast<uint8_t>(byte), static_cast<uint8_t>(next))];
+                q = after;
+            }
+        }
+        PutEntry(entry, d);
+        d += LengthOf(entry);
+        count += (entry & kUnmappedEntry) != 0;
+    }
+    *unmapped += count;
+    return d;
+}
+
+// The continuation byte of a UTF-8 form at `q`; false at the text's end, at
+// a form the escape tables lack or at a byte that continues nothing.
+bool NextContinuation(const EscapeTables& escapes, const uint8_t*& q, const uint8_t* end,
+                      uint32_t* byte) {
+    return q < end && NextByte(escapes, q, byte) && (*byte & 0xC0) == 0x80;
+}
+
+// The UTF8 reading of an escaped text, decoded and written in one pass as
+// the decoding and Utf8ReadingByTable would. Null at a form either table
+// lacks.
+char* Utf8EscapesByTable(const EscapeTables& escapes, const uint32_t* table, const uint8_t* q,
+                         const uint8_t* end, char* d, uint64_t* lacked, uint64_t* unmapped) {
+    using namespace cp932_to_utf8;
+    uint64_t lackedCount = 0, unmappedCount = 0;
+    while (q < end) {
+        uint32_t c;
+        if (!NextByte(escapes, q, &c))
+            return nullptr;
+        if (c < 0x80) {
+            if (c == 0)
+                break;  // the end of the reading
+            *d++ = static_cast<char>(c);
+            continue;
+        }
+        uint32_t unit, b1, b2;
+        if ((c & 0xF0) == 0xE0) {
+            if (!NextContinuation(escapes, q, end, &b1) || !NextContinuation(escapes, q, end, &b2))
+                return nullptr;
+            unit = (c & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+            if (unit < 0x800)
+                return nullptr;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            if (!NextContinuation(escapes, q, end, &b1))
+                return nullptr;
+            unit = (c & 0x1F) << 6 | (b1 & 0x3F);
+        } else {
+            return nullptr;
+        }
+        const uint32_t entry = table[unit];
+        if (LengthOf(entry) == 0)
+            return nullptr;  // a surrogate, or a code that depends on the next
+        PutEntry(entry, d);
+        d += LengthOf(entry);
+        lackedCount += (entry & unit_to_terminal::kLackedEntry) != 0;
+        unmappedCount += (entry & kUnmappedEntry) != 0;
+    }
+    *lacked += lackedCount;
+    *unmapped += unmappedCount;
+    return d;
+}
+
 }  // namespace
+
+const EscapeTables* TerminalText::Escapes() {
+    if (escapesState_ == TableState::kUnfilled) {
+        EscapeTables* tables = escapes_.Room(1);
+        if (!tables)
+            return nullptr;
+        escapesState_ = FillEscapeTables(tables) ? TableState::kReady : TableState::kUnusable;
+    }
+    return escapesState_ == TableState::kReady ? escapes_.data() : nullptr;
+}
+
+bool TerminalText::EscapedReadingToTerminal(CharsetIndex charset, const char* text, size_t length,
+                                            OutputBuffer& out, uint64_t* lacked) {
+    // Written whole, since a form the tables lack may come at the end; every
+    // character gives one byte at most, which gives three at most.
+    if (length > kPieceBytes || (charset != kCharsetSjis && charset != kCharsetUtf8))
+        return false;
+    const EscapeTables* escapes = Escapes();
+    const uint32_t* table = charset == kCharsetSjis ? Cp932ToUtf8Table() : UnitToTerminalTable();
+    if (!escapes || !table || (charset == kCharsetSjis && !pairClassesReady_))
+        return false;
+    char* const start = out.Reserve(3 * length + 4);
+    if (!start)
+        return false;
+    const uint8_t* q = reinterpret_cast<const uint8_t*>(text);
+    uint64_t unmapped = 0;
+    char* const d =
+        charset == kCharsetSjis
+            ? SjisEscapesByTable(*escapes, table, pairClasses_, q, q + length, start, &unmapped)
+            : Utf8EscapesByTable(*escapes, table, q, q + length, start, lacked, &unmapped);
+    if (!d)
+        return false;
+    outputUnmappedBytes += unmapped;
+    out.Commit(static_cast<size_t>(d - start));
+    return true;
+}
 
 const uint32_t* TerminalText::UnitToTerminalTable() {
     if (unitToTerminalState_ == TableState::kUnfilled) {

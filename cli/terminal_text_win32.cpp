@@ -28,6 +28,11 @@ bool TerminalText::ReadingToTerminal(CharsetIndex, const char*, size_t, OutputBu
     return false;
 }
 
+bool TerminalText::EscapedReadingToTerminal(CharsetIndex, const char*, size_t, OutputBuffer&,
+                                            uint64_t*) {
+    return false;
+}
+
 // The help is written in UTF-8; the console wants the code page, and CR LF.
 bool TerminalText::Utf8ToTerminal(const char* text, OutputBuffer& out) {
     size_t length = std::strlen(text);

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "code_page.h"
+#include "decode.h"
 #include "output_buffer.h"
 #include "terminal_text.h"
 
 namespace {
+
+// Small, so that the many short cases cost no large block each; a long
+// reading makes it grow.
+constexpr size_t kSmallBuffer = 256;
 
 bool AppendTo(void* context, const char* data, size_t size) {
     static_cast<std::string*>(context)->append(data, size);
@@ -31,7 +36,7 @@ Written Straight(TerminalText& edge, CharsetIndex charset, const std::string& de
     std::string text;
     Written written{false, "", 0, 0};
     {
-        OutputBuffer out(ByteSink{AppendTo, &text});
+        OutputBuffer out(ByteSink{AppendTo, &text}, kSmallBuffer);
         const std::string bytes = decoded + std::string(2, '\0');
         const uint64_t unmappedBefore = edge.outputUnmappedBytes;
         written.straight =
@@ -63,7 +68,7 @@ Written ThroughTheEngine(TerminalText& edge, CharsetIndex charset, const std::st
     std::string text;
     const uint64_t unmappedBefore = edge.outputUnmappedBytes;
     {
-        OutputBuffer out(ByteSink{AppendTo, &text});
+        OutputBuffer out(ByteSink{AppendTo, &text}, kSmallBuffer);
         edge.ToTerminal(reading.c_str(), reading.size(), out);
         out.Flush();
     }
@@ -154,6 +159,86 @@ TEST(TerminalReadings, BrokenFormsAreLeftToTheEngineAndAZeroEndsTheReading) {
                 ExpectSame(edge, charset, text,
                            "charset " + std::to_string(charset) + ", " +
                                std::to_string(text.size()) + " bytes ending in a case");
+    }
+}
+
+// An escaped text through EscapedReadingToTerminal, and through the
+// engine's PercentDecode and then the engine's reading through the edge.
+void ExpectSameEscaped(TerminalText& edge, CharsetIndex charset, const std::string& text,
+                       const std::string& what) {
+    std::string fused;
+    uint64_t lacked = 0;
+    const uint64_t unmappedBefore = edge.outputUnmappedBytes;
+    bool straight;
+    {
+        OutputBuffer out(ByteSink{AppendTo, &fused}, kSmallBuffer);
+        straight = edge.EscapedReadingToTerminal(charset, text.c_str(), text.size(), out, &lacked);
+        out.Flush();
+    }
+    const uint64_t unmapped = edge.outputUnmappedBytes - unmappedBefore;
+    if (!straight) {
+        EXPECT_EQ(fused, "") << what << ": written, then left to the engine";
+        EXPECT_EQ(lacked + unmapped, 0u) << what;
+        return;
+    }
+    std::vector<uint8_t> decoded(text.size() + 8);
+    PercentDecode(text.c_str(), decoded.data(), false);
+    const Written engine =
+        ThroughTheEngine(edge, charset, reinterpret_cast<const char*>(decoded.data()));
+    EXPECT_EQ(fused, engine.text) << what;
+    EXPECT_EQ(lacked, engine.lacked) << what;
+    EXPECT_EQ(unmapped, engine.unmapped) << what;
+}
+
+std::string Escaped(const std::string& bytes) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (char c : bytes) {
+        const uint8_t b = static_cast<uint8_t>(c);
+        text += '%';
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    }
+    return text;
+}
+
+// Every unit's UTF-8 form escaped, and every Shift_JIS byte and pair escaped
+// whole or in part (a plain byte of the text may be a lead or a trail).
+TEST(TerminalReadings, EscapesDecodedInTheSamePassAreTheEnginesDecoding) {
+    TerminalText edge;
+    for (uint32_t unit = 1; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit <= 0xDFFF)
+            continue;
+        const std::string form = Escaped(Utf8Of(unit));
+        ExpectSameEscaped(edge, kCharsetUtf8, form + "%e6%97%a5a+" + form,
+                          "U+" + std::to_string(unit));
+    }
+    for (int lead = 1; lead < 256; ++lead) {
+        for (int next = 1; next < 256; ++next) {
+            const std::string first(1, static_cast<char>(lead)), second(1, static_cast<char>(next));
+            for (const std::string& pair :
+                 {Escaped(first + second), Escaped(first) + second, first + Escaped(second)})
+                ExpectSameEscaped(edge, kCharsetSjis, "%93%FA" + pair + "%B1" + pair,
+                                  "bytes " + std::to_string(lead) + " " + std::to_string(next));
+        }
+    }
+}
+
+// The forms that only the engine decodes, or that end a reading, at the
+// start, the middle and the end of a text.
+TEST(TerminalReadings, EscapesOnlyTheEngineDecodesAreLeftToIt) {
+    const char* const forms[] = {"%",         "%4",        "%G1",       "%4G",     "%%",
+                                 "%u",        "%u3042",    "%u30",      "%U3042",  "%00",
+                                 "%0",        "+",         "%2B",       "%E3%81",  "%F0%9F%8D%A3",
+                                 "%C0%80",    "%ED%A0%80", "%82",       "%82%00",  "\x82",
+                                 "%E0%82%80", "%E0%80%80", "%E3%41%42", "%E3%81A", "%C3A"};
+    TerminalText edge;
+    for (const char* form : forms) {
+        for (const std::string& text : {std::string(form), "%82%A0" + std::string(form),
+                                        "a%E3%81%82" + std::string(form) + "%82%A0b"}) {
+            ExpectSameEscaped(edge, kCharsetUtf8, text, text);
+            ExpectSameEscaped(edge, kCharsetSjis, text, text);
+        }
     }
 }
 
