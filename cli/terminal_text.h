@@ -33,12 +33,12 @@ public:
     bool WritesReadingsOf(CharsetIndex charset) const;
 
     // Appends the terminal's form of the reading in `charset` of `length`
-    // percent-decoded bytes, which ends at the first zero among them, as the
-    // engine's reading and ToTerminal would give it (a zero and one more byte
-    // lie behind the bytes);
-    // adds the characters code page 932 lacks to `*lacked`. False, with
-    // nothing written or counted, for bytes of a form that the tables do not
-    // hold, or when memory ran out: the engine is then to make the reading.
+    // percent-decoded bytes (with a zero and one more byte behind them), as
+    // the engine's reading and ToTerminal would give it; the reading ends at
+    // the first zero. Adds the characters code page 932 lacks to `*lacked`.
+    // False, with nothing written or counted, for bytes of a form that the
+    // tables do not hold, or when memory ran out: the engine is then to make
+    // the reading.
     bool ReadingToTerminal(CharsetIndex charset, const char* decoded, size_t length,
                            OutputBuffer& out, uint64_t* lacked);
 
