@@ -31,7 +31,7 @@ bool ReadsAsOneByte(const char* form, size_t length, uint8_t* byte) {
 
 bool FillEscapeTables(EscapeTables* tables) {
     tables->plain[0] = 0;
-    tables->plain['%'] = 0;
+    tables->plain[static_cast<uint8_t>('%')] = 0;
     for (int c = 1; c < 256; ++c) {
         const char form[1] = {static_cast<char>(c)};
         if (c != '%' && !ReadsAsOneByte(form, 1, &tables->plain[c]))
