@@ -41,6 +41,7 @@ size=$(stat -c %s "$out/varnoke.exe")
 echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 128 KiB)"
 echo "== imported DLLs:"
 $triple-objdump -p "$out/varnoke.exe" | sed -n 's/^\tDLL Name: //p' | sort | sed 's/^/   /'
+scripts/check-imports "$out/varnoke.exe" | sed -n 's/.*; on first use: /   and on first use: /p'
 
 # shellcheck source=scripts/wine-env.sh
 . scripts/wine-env.sh

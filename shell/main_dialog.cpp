@@ -124,10 +124,14 @@ BOOL OnInitDialog(HWND dialog) {
     return TRUE;  // the focus goes to the first tab stop, the upper box
 }
 
-// The drop target is revoked and the boxes get their own procedures back
-// before the dialog ends.
+// The drop target is revoked, OLE let go and the boxes get their own
+// procedures back before the dialog ends.
 BOOL OnClose(HWND dialog, WPARAM wParam) {
-    RevokeDragDrop(dialog);
+    if (OleInitialized) {
+        RevokeDragDrop(dialog);
+        OleUninitialize();
+        OleInitialized = 0;
+    }
     if (EncodedBoxPrevProc)
         SetWindowLongPtrA(GetDlgItem(dialog, IDC_ENCODED_BOX), GWLP_WNDPROC,
                           reinterpret_cast<LONG_PTR>(EncodedBoxPrevProc));

@@ -1,9 +1,10 @@
 #include "main_dialog_init.h"
 
-#include <shlwapi.h>
+#include <ole2.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "drop_target.h"
 #include "main_dialog.h"
@@ -34,8 +35,13 @@ int32_t Low32(int64_t value) {
 }
 
 // One value of the settings file; `fallback` only when the key is absent.
+// An empty path stands for a file that is not there.
 void ReadSetting(const char* path, const char* key, const char* fallback,
                  char (&value)[kSettingValueRoom]) {
+    if (!path[0]) {
+        lstrcpynA(value, fallback, kSettingValueRoom);
+        return;
+    }
     GetPrivateProfileStringA(kSettingsSection, key, fallback, value, kSettingValueRoom, path);
 }
 
@@ -211,8 +217,23 @@ const char ToolbarLabels[] = "TOP\0Spc\0Ex1\0Ex2\0Upr\0Copy\0Paste\0Clear\0Web\0
 
 char* ModulePathWithExtension(char* buffer, DWORD size, const char* extension) {
     GetModuleFileNameA(nullptr, buffer, size - 1);
-    if (extension)
-        PathRenameExtensionA(buffer, extension);
+    if (!extension)
+        return buffer;
+    // The extension starts at the last dot that no backslash or space
+    // follows, as for the shell's path functions. The path is walked by
+    // characters: the trail byte of a code page 932 character may be 0x5C.
+    char* end = buffer;
+    char* dot = nullptr;
+    for (; *end; end = CharNextA(end)) {
+        if (*end == '\\' || *end == ' ')
+            dot = nullptr;
+        else if (*end == '.')
+            dot = end;
+    }
+    char* replaced = dot ? dot : end;
+    const size_t length = std::strlen(extension);
+    if (static_cast<size_t>(replaced - buffer) + length < size - 1)
+        std::memcpy(replaced, extension, length + 1);
     return buffer;
 }
 
@@ -228,18 +249,16 @@ BOOL InitMainDialog(HWND dialog) {
 
     char settingsPath[kSettingsPathRoom];
     ModulePathWithExtension(settingsPath, sizeof(settingsPath), ".ini");
+    // Most users have none: then no value is looked up in the missing file.
+    if (GetFileAttributesA(settingsPath) == INVALID_FILE_ATTRIBUTES)
+        settingsPath[0] = '\0';
     ApplyToggleSettings(settingsPath);
     PlaceWindow(dialog, settingsPath);
 
+    // The caption shows the icon.
     SendMessageA(dialog, WM_SETICON, ICON_BIG,
                  reinterpret_cast<LPARAM>(LoadIconA(instance, MAKEINTRESOURCEA(IDI_PROGRAM))));
-    SendDlgItemMessageA(dialog, IDC_ENCODED_BOX, EM_LIMITTEXT, 3000, 0);
-    SendDlgItemMessageA(dialog, IDC_PLAIN_BOX, EM_LIMITTEXT, 1000, 0);
     ApplyCharsetSettings(dialog, settingsPath);
-
-    RenameMaximizeItem(dialog);
-    EncodedBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_ENCODED_BOX), EncodedBoxKeyProc);
-    PlainBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_PLAIN_BOX), PlainBoxKeyProc);
 
     // Posted now, it is the first message the dialog's loop takes.
     PostMessageA(dialog, WM_FINISH_MAIN_DIALOG, 0, 0);
@@ -252,10 +271,20 @@ void FinishMainDialog(HWND dialog) {
     ShowWindow(dialog, SW_SHOWNORMAL);
     UpdateWindow(dialog);
 
+    // All of this is still done before the first input is read.
+    SendDlgItemMessageA(dialog, IDC_ENCODED_BOX, EM_LIMITTEXT, 3000, 0);
+    SendDlgItemMessageA(dialog, IDC_PLAIN_BOX, EM_LIMITTEXT, 1000, 0);
+    EncodedBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_ENCODED_BOX), EncodedBoxKeyProc);
+    PlainBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_PLAIN_BOX), PlainBoxKeyProc);
+    RenameMaximizeItem(dialog);
+
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
     CreateToolbarTooltips(dialog, instance);
-    // Still before any input is read: no drop can come before the target.
-    RegisterDropTarget(dialog);
+    // OLE, and with it ole32.dll, only now; no drop can come before the target.
+    if (SUCCEEDED(OleInitialize(nullptr))) {
+        OleInitialized = 1;
+        RegisterDropTarget(dialog);
+    }
 
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));
 }

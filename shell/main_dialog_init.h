@@ -16,15 +16,16 @@ constexpr UINT WM_FINISH_MAIN_DIALOG = WM_APP;
 
 // Builds what the window's first paint shows: creates the toolbar, applies the
 // settings file, sizes and places the window, sets the icon and the radio
-// buttons, renames the maximize item and subclasses the boxes. FALSE only when
-// the toolbar could not be created.
+// buttons. FALSE only when the toolbar could not be created.
 BOOL InitMainDialog(HWND dialog);
 
 // The rest of the start, before the first input is read: shows and paints
-// the window, then creates the toolbar's tooltips and registers the drop
-// target.
+// the window, then limits and subclasses the boxes, renames the maximize
+// item, creates the toolbar's tooltips, initializes OLE and registers the
+// drop target.
 void FinishMainDialog(HWND dialog);
 
 // The executable's full path in `buffer`, with its extension replaced when
-// `extension` is given (appended to a name without one). Returns the buffer.
+// `extension` is given (appended to a name without one; the path is left as
+// it is when the result would not fit). Returns the buffer.
 char* ModulePathWithExtension(char* buffer, DWORD size, const char* extension);

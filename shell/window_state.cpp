@@ -10,3 +10,4 @@ int CompactMode;
 HWND CandidateHighlight[kCharsetCount];
 WNDPROC EncodedBoxPrevProc;
 WNDPROC PlainBoxPrevProc;
+int OleInitialized;

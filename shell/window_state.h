@@ -27,3 +27,7 @@ extern HWND CandidateHighlight[kCharsetCount];
 // The boxes' own window procedures, saved when they are subclassed.
 extern WNDPROC EncodedBoxPrevProc;
 extern WNDPROC PlainBoxPrevProc;
+
+// 1 once OLE has been initialized for the drop target, after the window was
+// shown; closing the window uninitializes it then.
+extern int OleInitialized;
