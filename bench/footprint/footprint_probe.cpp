@@ -70,9 +70,11 @@ public:
                 dialog_ = found;
                 return seconds;
             }
-            if (WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0)
+            // A millisecond between looks: a probe that only yields keeps a
+            // processor and the server busy, and so slows the very start it
+            // times, the more so the more the program asks of the server.
+            if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0)
                 return -1;
-            Sleep(0);
         }
         return -1;
     }
