@@ -255,6 +255,22 @@ char* Cp932ToUtf8ByTable(const uint32_t* table, const uint8_t* classes, const ui
     return d;
 }
 
+// Writes the terminal form of one UTF-16 unit by the table of
+// unit_to_terminal and counts what its reading lacked; false, with nothing
+// written, for a unit with no form of its own (a surrogate, or a code that
+// depends on the next).
+bool PutUnit(const uint32_t* table, uint32_t unit, char*& d, uint64_t& lacked, uint64_t& unmapped) {
+    using namespace cp932_to_utf8;
+    const uint32_t entry = table[unit];
+    if (LengthOf(entry) == 0)
+        return false;
+    PutEntry(entry, d);
+    d += LengthOf(entry);
+    lacked += (entry & unit_to_terminal::kLackedEntry) != 0;
+    unmapped += (entry & kUnmappedEntry) != 0;
+    return true;
+}
+
 // The UTF8 reading of decoded bytes up to `end` or a zero byte, made and
 // written in one pass by the table of unit_to_terminal. Null, with nothing counted, at a form the
 // table does not hold (broken or four-byte UTF-8). p[1] and p[2] are read only behind a byte of a
@@ -291,13 +307,8 @@ char* Utf8ReadingByTable(const uint32_t* table, const uint8_t* p, const uint8_t*
         } else {
             return nullptr;
         }
-        const uint32_t entry = table[unit];
-        if (LengthOf(entry) == 0)
-            return nullptr;  // a surrogate, or a code that depends on the next
-        PutEntry(entry, d);
-        d += LengthOf(entry);
-        lackedCount += (entry & unit_to_terminal::kLackedEntry) != 0;
-        unmappedCount += (entry & kUnmappedEntry) != 0;
+        if (!PutUnit(table, unit, d, lackedCount, unmappedCount))
+            return nullptr;
     }
     *lacked += lackedCount;
     *unmapped += unmappedCount;
@@ -399,13 +410,8 @@ char* Utf8EscapesByTable(const EscapeTables& escapes, const uint32_t* table, con
         } else {
             return nullptr;
         }
-        const uint32_t entry = table[unit];
-        if (LengthOf(entry) == 0)
-            return nullptr;  // a surrogate, or a code that depends on the next
-        PutEntry(entry, d);
-        d += LengthOf(entry);
-        lackedCount += (entry & unit_to_terminal::kLackedEntry) != 0;
-        unmappedCount += (entry & kUnmappedEntry) != 0;
+        if (!PutUnit(table, unit, d, lackedCount, unmappedCount))
+            return nullptr;
     }
     *lacked += lackedCount;
     *unmapped += unmappedCount;
