@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ansi_text.h"
+#include "escape_by_hand.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ struct Word {
     std::string plain;
     std::string escaped;
 };
-
-void AppendEscape(unsigned char byte, const char* digits, std::string* out) {
-    out->push_back('%');
-    out->push_back(digits[byte >> 4]);
-    out->push_back(digits[byte & 0x0F]);
-}
 
 std::vector<Word> Words() {
     std::vector<Word> words;

@@ -56,20 +56,15 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     static BoxMessageClock* Current;
-    Box boxes_[2] = {
-        {IDC_ENCODED_BOX,
-         "upper",
-         nullptr,
-         nullptr,
-         {{WM_SETTEXT, "WM_SETTEXT", 0, 0, 0},
-          {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH", 0, 0, 0},
-          {WM_GETTEXT, "WM_GETTEXT", 0, 0, 0}}},
-        {IDC_PLAIN_BOX,
-         "lower",
-         nullptr,
-         nullptr,
-         {{WM_SETTEXT, "WM_SETTEXT", 0, 0, 0},
-          {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH", 0, 0, 0},
-          {WM_GETTEXT, "WM_GETTEXT", 0, 0, 0}}},
-    };
+    // A box's three timed messages, none met yet.
+    static Box Untimed(int id, const char* name) {
+        return {id,
+                name,
+                nullptr,
+                nullptr,
+                {{WM_SETTEXT, "WM_SETTEXT", 0, 0, 0},
+                 {WM_GETTEXTLENGTH, "WM_GETTEXTLENGTH", 0, 0, 0},
+                 {WM_GETTEXT, "WM_GETTEXT", 0, 0, 0}}};
+    }
+    Box boxes_[2] = {Untimed(IDC_ENCODED_BOX, "upper"), Untimed(IDC_PLAIN_BOX, "lower")};
 };

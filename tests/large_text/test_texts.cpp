@@ -3,18 +3,13 @@
 #include <vector>
 
 #include "ansi_text.h"
+#include "escape_by_hand.h"
 
 namespace {
 
 bool IsAlnum(unsigned char byte) {
     return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
            (byte >= 'a' && byte <= 'z');
-}
-
-void AppendEscape(unsigned char byte, std::string* out, const char* digits) {
-    out->push_back('%');
-    out->push_back(digits[byte >> 4]);
-    out->push_back(digits[byte & 0x0F]);
 }
 
 // The pieces in code page 932, converted from the UTF-8 of this file.
@@ -52,7 +47,7 @@ std::string EscapedLines(const std::string& plain) {
         if (IsAlnum(byte) || byte == '\r' || byte == '\n')
             out.push_back(static_cast<char>(byte));
         else
-            AppendEscape(byte, &out, "0123456789ABCDEF");
+            AppendEscape(byte, "0123456789ABCDEF", &out);
     }
     return out;
 }
@@ -65,7 +60,7 @@ std::string EncodedAsSjis(const std::string& plain) {
         if (IsAlnum(byte))
             out.push_back(c);
         else
-            AppendEscape(byte, &out, "0123456789abcdef");
+            AppendEscape(byte, "0123456789abcdef", &out);
     }
     return out;
 }
