@@ -316,9 +316,32 @@ size_t Utf8BlockToUtf16(const uint8_t* p, char16_t* out, size_t& written) {
 }
 #endif
 
+// The length of the form that a byte begins, and the range of its second byte
+// that keeps out overlong forms, surrogates and codes above U+10FFFF; 0 for
+// a byte that begins none.
+struct Utf8Form {
+    size_t length;
+    uint8_t secondLow, secondHigh;
+};
+
+Utf8Form FormOf(uint8_t c) {
+    if (c < 0x80)
+        return {1, 0, 0};
+    if (c >= 0xC2 && c <= 0xDF)
+        return {2, 0x80, 0xBF};
+    if (c >= 0xE0 && c <= 0xEF)
+        return {3, static_cast<uint8_t>(c == 0xE0 ? 0xA0 : 0x80),
+                static_cast<uint8_t>(c == 0xED ? 0x9F : 0xBF)};
+    if (c >= 0xF0 && c <= 0xF4)
+        return {4, static_cast<uint8_t>(c == 0xF0 ? 0x90 : 0x80),
+                static_cast<uint8_t>(c == 0xF4 ? 0x8F : 0xBF)};
+    return {0, 0, 0};
+}
+
 }  // namespace
 
-// Decodes the longest valid sequence at p; an invalid byte is one U+FFFD.
+// Decodes the longest valid sequence at p. A byte that can begin no form is
+// one U+FFFD, and so is each longest start of a form that stops short.
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
     if (room == 0)
         return 0;
@@ -359,28 +382,23 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
                 }
             }
         }
-        uint32_t code = kReplacementUnit;
+        const Utf8Form form = FormOf(c);
+        // The bytes that can still begin the form: its lead, a second byte
+        // in the lead's range, then any continuation bytes. A form cut short
+        // (the end of the text is no continuation byte) is one U+FFFD for
+        // all of them, the practice that Unicode recommends and the platform
+        // follows: "%E3%81" cut from an address reads as one character.
         size_t length = 1;
-        auto continuation = [&](size_t i) { return (p[i] & 0xC0) == 0x80; };
-        if (c < 0x80) {
-            code = c;
-        } else if (c >= 0xC2 && c <= 0xDF && continuation(1)) {
-            code = (c & 0x1F) << 6 | (p[1] & 0x3F);
+        if (form.length > 1 && p[1] >= form.secondLow && p[1] <= form.secondHigh) {
             length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF && continuation(1) && continuation(2)) {
-            uint32_t value = (c & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
-            if (value >= 0x800 && (value < 0xD800 || value > 0xDFFF)) {
-                code = value;
-                length = 3;
-            }
-        } else if (c >= 0xF0 && c <= 0xF4 && continuation(1) && continuation(2) &&
-                   continuation(3)) {
-            uint32_t value =
-                (c & 0x07) << 18 | (p[1] & 0x3F) << 12 | (p[2] & 0x3F) << 6 | (p[3] & 0x3F);
-            if (value >= 0x10000 && value <= 0x10FFFF) {
-                code = value;
-                length = 4;
-            }
+            while (length < form.length && (p[length] & 0xC0) == 0x80)
+                ++length;
+        }
+        uint32_t code = kReplacementUnit;
+        if (length == form.length) {
+            code = c & (length > 1 ? 0x7F >> length : 0x7F);
+            for (size_t i = 1; i < length; ++i)
+                code = code << 6 | (p[i] & 0x3F);
         }
         if (code >= 0x10000) {
             if (written + 2 >= room)

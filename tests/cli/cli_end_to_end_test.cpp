@@ -264,8 +264,8 @@ TEST(CliEndToEnd, ReadingsWrittenStraightAreTheEnginesReadings) {
     const RunCase cases[] = {
         {{"decode", "-c", "utf8"},
          kanaEscapes + "%F0%9F%8D%A3%E3%81\n%C0%80x%E2%82%AC%EF%BD%A5\nb%E3%81%82%00%E3%81%84\n",
-         kana + "???\n??x?･\nbあ\n",
-         "written as \"?\": 6",
+         kana + "??\n??x?･\nbあ\n",
+         "written as \"?\": 5",
          0},
         {{"decode", "-c", "sjis"},
          "%41" + pairEscapes + "\n%82%A0%00%82\n%82\n",

@@ -63,6 +63,31 @@ TEST(CodePage, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(std::u16string(units), u"a\uFFFDz");
 }
 
+// A form that stops short is one U+FFFD for its lead and the continuation
+// bytes that fit it, and a byte that begins no form is one of its own.
+TEST(CodePage, Utf8FormCutShortIsOneReplacementCharacter) {
+    const struct {
+        const char* utf8;
+        std::u16string units;
+    } cases[] = {
+        {"\xE3\x81z", u"\uFFFDz"},
+        {"\xE3\x81", u"\uFFFD"},
+        {"\xF0\x9F\x98z", u"\uFFFDz"},
+        {"\xF0\x9F\x98", u"\uFFFD"},
+        {"\xE0\xA0z", u"\uFFFDz"},
+        {"\xC3", u"\uFFFD"},
+        {"\xE4\xE4\xEC\x8Bz", u"\uFFFD\uFFFD\uFFFDz"},
+        {"\xE3\x81\x82\x80z", u"\u3042\uFFFDz"},
+        {"\xC0\x80z", u"\uFFFD\uFFFDz"},
+        {"\xF5\x80\x80\x80z", u"\uFFFD\uFFFD\uFFFD\uFFFDz"},
+    };
+    for (const auto& c : cases) {
+        char16_t units[16] = {};
+        const size_t written = Utf8ToUtf16(c.utf8, units, 16);
+        EXPECT_EQ(std::u16string(units, written - 1), c.units) << Visible(c.utf8);
+    }
+}
+
 // Decodes a text shorter than a block, which goes byte by byte.
 std::u16string Utf16OfShortText(const char* utf8) {
     char16_t units[16] = {};

@@ -46,6 +46,8 @@ TEST(Decode, ShowsTheReadingsOfTheChosenCandidates) {
         {"%u30", false, kCharsetUtf16, kCandidateUtf16, false, "\x81\x40"},
         {"%U3042", false, kCharsetSjis, kCandidateSjis, false, ""},
         {"%E3%81%82", false, kCharsetUtf8, kCandidateUtf8, false, "\x82\xA0"},
+        // An address cut within a character: one "?" for what is left of it.
+        {"%E3%81%82%E3%81", false, kCharsetUtf8, kCandidateUtf8, false, "\x82\xA0?"},
         // Auto finds nothing to decide on: the selection holds, nothing is highlighted.
         {"%80", true, kCharsetEuc, kCandidateEuc, false, "\x80"},
     };
