@@ -63,13 +63,15 @@ TEST(CodePage, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(std::u16string(units), u"a\uFFFDz");
 }
 
+struct Utf8Case {
+    const char* utf8;
+    std::u16string units;
+};
+
 // A form that stops short is one U+FFFD for its lead and the continuation
 // bytes that fit it, and a byte that begins no form is one of its own.
 TEST(CodePage, Utf8FormCutShortIsOneReplacementCharacter) {
-    const struct {
-        const char* utf8;
-        std::u16string units;
-    } cases[] = {
+    const Utf8Case cases[] = {
         {"\xE3\x81z", u"\uFFFDz"},
         {"\xE3\x81", u"\uFFFD"},
         {"\xF0\x9F\x98z", u"\uFFFDz"},
@@ -100,10 +102,7 @@ std::u16string Utf16OfShortText(const char* utf8) {
 // that each kind meets the start and the end of a block. An invalid form ends
 // in ASCII, so that it decodes the same within a text as on its own.
 TEST(CodePage, Utf8DecodesTheSameAtEveryOffset) {
-    const struct {
-        const char* utf8;
-        std::u16string units;
-    } valid[] = {
+    const Utf8Case valid[] = {
         {"a", u"a"},
         {" ", u" "},
         {"\xC3\xA9", u"\u00E9"},
