@@ -237,9 +237,18 @@ void RegisterAll() {
 
 }  // namespace
 
+// Five repetitions by default, taken in random turns across the whole run:
+// each figure and its reference loop then meet the same moments of a busy
+// machine, which halves the spread of the ratios from run to run. Flags given
+// on the command line come after these and win.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    char repetitions[] = "--benchmark_repetitions=5";
+    char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + 1, {repetitions, interleaving});
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
     RegisterAll();
     SummaryReporter reporter;
