@@ -209,7 +209,10 @@ void Detect(benchmark::State& state, size_t size, CharsetIndex charset) {
     CountBytes(state, total, 0);
 }
 
-void RegisterAll() {
+// Registers every benchmark and returns the names without their sizes, in
+// the order of registration.
+std::vector<std::string> RegisterAll() {
+    std::vector<std::string> names;
     for (int s = 0; s < 3; ++s) {
         const size_t size = kSizes[s];
         const std::string suffix = std::string("/") + kSizeNames[s];
@@ -217,6 +220,8 @@ void RegisterAll() {
         auto add = [&](const std::string& what, auto function, auto... arguments) {
             benchmark::RegisterBenchmark((what + suffix).c_str(), function, size, arguments...)
                 ->Unit(unit);
+            if (s == 0)
+                names.push_back(what);
         };
         add("Reference/Escape", ReferenceEscape);
         for (int i = 0; i < kCharsetCount; ++i)
@@ -233,6 +238,7 @@ void RegisterAll() {
                 add("Detect/" + name, Detect, charset);
         }
     }
+    return names;
 }
 
 }  // namespace
@@ -250,8 +256,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
-    RegisterAll();
-    SummaryReporter reporter;
+    SummaryReporter reporter(RegisterAll());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

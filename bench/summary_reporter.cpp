@@ -27,12 +27,9 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
         if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
             continue;
         std::string name = run.benchmark_name();
-        std::string what = name.substr(0, name.rfind('/'));
         auto bytes = run.counters.find("input_bytes");
         if (bytes == run.counters.end())
             continue;
-        if (std::find(order_.begin(), order_.end(), what) == order_.end())
-            order_.push_back(what);
         // With --benchmark_repetitions, the fastest repetition: the others
         // differ from it by what else the machine was doing.
         const Figure figure{run.cpu_accumulated_time / static_cast<double>(run.iterations),
@@ -56,7 +53,12 @@ void SummaryReporter::Finalize() {
     for (const char* size : kSizeNames)
         std::fprintf(out, "%12s %6s", size, "ratio");
     std::fprintf(out, "%10s\n", "64MB/1MB");
-    for (const std::string& what : order_) {
+    for (const std::string& what : rows_) {
+        const bool measured =
+            std::any_of(std::begin(kSizeNames), std::end(kSizeNames),
+                        [&](const char* size) { return figures_.count(what + "/" + size) != 0; });
+        if (!measured)
+            continue;  // filtered out of this run
         std::fprintf(out, "%-26s", what.c_str());
         for (const char* size : kSizeNames) {
             auto figure = figures_.find(what + "/" + size);

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Benchmarks are named "<what>/<size>", the size one of kSizeNames; each sets
@@ -18,6 +19,9 @@ std::string ReferenceOf(const std::string& what);
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
+    // `rows`: each "<what>" once, in the order the summary lists them (runs
+    // taken in random turns come in no order).
+    explicit SummaryReporter(std::vector<std::string> rows) : rows_(std::move(rows)) {}
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
@@ -27,6 +31,6 @@ private:
         double bytesPerIteration;
         double BytesPerSecond() const { return bytesPerIteration / secondsPerIteration; }
     };
-    std::vector<std::string> order_;         // each "<what>" once, as first run
+    std::vector<std::string> rows_;
     std::map<std::string, Figure> figures_;  // by full name
 };
