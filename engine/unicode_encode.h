@@ -1,0 +1,46 @@
+// The Encode command for the front ends whose text is Unicode: UTF-8 text to
+// its percent-encoded form. UTF8 escapes the text's own bytes; UTF16 writes
+// one "%uXXXX" per UTF-16 unit (a character beyond U+FFFF gives its two
+// surrogate units, as JavaScript's escape does) and a unit below 0x100 as the
+// byte it is; SJIS and EUC take the text through code page 932 and then the
+// desktop program's own byte paths. Every byte written as itself or escaped
+// goes through EncodeByte's rule, and line breaks at the end are dropped, as
+// in the desktop program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "encode.h"
+
+// Why a character of the text was not written as itself.
+enum class EncodeLack {
+    kNotInCodePage,      // SJIS or EUC: code page 932 lacks it; written as "?"
+    kUserDefinedInEuc,   // EUC: its Shift_JIS lead byte is 0xF0 to 0xFC, which
+                         // EUC-JP has no row for; its Shift_JIS bytes are
+                         // written as they are, as the desktop program does
+};
+
+// Told of each character that a run could not write as itself. `offset` is
+// where the character starts in the text, in bytes; `code` its code point
+// (U+FFFD for an ill-formed part of the text).
+class EncodeLackReport {
+public:
+    virtual void Lacked(size_t offset, uint32_t code, EncodeLack lack) = 0;
+
+protected:
+    ~EncodeLackReport() = default;
+};
+
+// Plans the work area for `textLength` bytes of UTF-8 text, as PlanEncode
+// does for the code page's text. False when the length is negative, beyond
+// kMaxEncodeTextLength, or the area cannot be addressed.
+bool PlanUnicodeEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout);
+
+// Encodes the `textBytes` bytes of UTF-8 text at the start of `work`, a
+// zero-filled area planned by PlanUnicodeEncode for at least that length.
+// An ill-formed part of the text is U+FFFD for the UTF16, SJIS and EUC paths;
+// the UTF8 path escapes the bytes as they are. `report` may be null.
+EncodedText EncodeUnicodeInWorkArea(char* work, const EncodeLayout& layout, size_t textBytes,
+                                    CharsetIndex charset, EscapeOptions options,
+                                    EncodeLackReport* report);
