@@ -1,0 +1,229 @@
+// The engine's functions as the page calls them: plain C functions over the
+// module's memory. The page writes a text's UTF-8 bytes into the buffer that
+// varnoke_text_buffer gives, runs a command, and reads its answer, whose
+// numbers and addresses are 32-bit words (the module's addresses are 32-bit).
+// An answer stays valid until the next command.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "decode.h"
+#include "number_parsing.h"
+#include "unicode_encode.h"
+#include "unicode_readings.h"
+#include "work_buffer.h"
+
+#define VARNOKE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace {
+
+// One buffer the module owns from one command to the next.
+struct OwnedBlock {
+    void* data = nullptr;
+    size_t size = 0;
+
+    // At least `needed` bytes, or null; the contents are not kept.
+    void* Reserve(size_t needed) {
+        if (needed <= size && data)
+            return data;
+        std::free(data);
+        size = 0;
+        data = std::malloc(needed);
+        if (data)
+            size = needed;
+        return data;
+    }
+};
+
+uint32_t Address(const void* p) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
+}
+
+OwnedBlock textBlock;  // the page's text for the next command, and its zero
+
+const char* TextOfLength(uint32_t length) {
+    if (!textBlock.data || textBlock.size <= length)
+        return nullptr;
+    char* text = static_cast<char*>(textBlock.data);
+    text[length] = '\0';
+    return text;
+}
+
+// ---- Decode ----
+
+struct DecodeAnswer {
+    uint32_t done;  // 0: the text is too long, or no work area could be had
+    uint32_t candidates;
+    uint32_t detected;
+    uint32_t text[kCharsetCount];  // address of each candidate's reading
+    uint32_t length[kCharsetCount];
+    uint32_t replacements[kCharsetCount];
+};
+
+DecodeAnswer decodeAnswer;
+OwnedBlock readingsBlock;  // every reading of the last Decode, one after another
+
+// Keeps each reading in its own slot of readingsBlock.
+class ReadingsCopy : public UnicodeReadingDisplay {
+public:
+    ReadingsCopy(char* slots, size_t slotSize) : slots_(slots), slotSize_(slotSize) {}
+
+    void Show(CharsetIndex charset, const char* text, const UnicodeReading& reading) override {
+        char* slot = slots_ + used_++ * slotSize_;
+        std::memcpy(slot, text, reading.length + 1);
+        decodeAnswer.text[charset] = Address(slot);
+        decodeAnswer.length[charset] = static_cast<uint32_t>(reading.length);
+        decodeAnswer.replacements[charset] = static_cast<uint32_t>(reading.replacements);
+    }
+
+private:
+    char* slots_;
+    size_t slotSize_;
+    int used_ = 0;
+};
+
+int CountOf(CandidateMask candidates) {
+    int count = 0;
+    for (int i = 0; i < kCharsetCount; ++i)
+        count += (candidates >> i) & 1;
+    return count;
+}
+
+bool Decode(const char* text, uint32_t length, bool autoDetect, CharsetIndex selected) {
+    DecodeLayout layout;
+    if (!PlanDecode(length, &layout))
+        return false;
+    WorkBuffer work(layout.size);
+    if (!work.data())
+        return false;
+    std::memcpy(work.data() + layout.textOffset, text, length + 1);
+    DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, selected);
+
+    // A reading takes up to three bytes per decoded byte; a text near the
+    // module's 4 GiB could need more room than its addresses reach.
+    size_t slots = CountOf(decoded.choice.candidates);
+    if (decoded.bytes > (SIZE_MAX - 1) / 3 / slots)
+        return false;
+    size_t slotSize = UnicodeReadingRoom(decoded.bytes);
+    char* readings = static_cast<char*>(readingsBlock.Reserve(slots * slotSize));
+    if (!readings)
+        return false;
+    char* room = static_cast<char*>(std::malloc(slotSize));
+    if (!room)
+        return false;
+    decodeAnswer.candidates = decoded.choice.candidates;
+    decodeAnswer.detected = decoded.choice.detected;
+    ReadingsCopy copy(readings, slotSize);
+    ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
+                        decoded.choice.candidates, room, copy);
+    std::free(room);
+    return true;
+}
+
+// ---- Encode ----
+
+struct EncodeAnswer {
+    uint32_t done;  // 0: the text is too long, or no work area could be had
+    uint32_t text;  // the escaped text, zero-terminated
+    uint32_t length;
+    uint32_t lacks;      // characters not written as themselves
+    uint32_t lackList;   // address of `recorded` entries of three words:
+    uint32_t recorded;   //   offset in the text's bytes, code point, EncodeLack
+};
+
+EncodeAnswer encodeAnswer;
+OwnedBlock resultBlock;
+OwnedBlock lackBlock;
+
+class LackList : public EncodeLackReport {
+public:
+    void Lacked(size_t offset, uint32_t code, EncodeLack lack) override {
+        ++encodeAnswer.lacks;
+        size_t needed = (encodeAnswer.recorded + 1) * 3 * sizeof(uint32_t);
+        if (needed > lackBlock.size && !Grow(needed))
+            return;  // the count still tells the page how many there were
+        uint32_t* entry = static_cast<uint32_t*>(lackBlock.data) + 3 * encodeAnswer.recorded++;
+        entry[0] = static_cast<uint32_t>(offset);
+        entry[1] = code;
+        entry[2] = static_cast<uint32_t>(lack);
+    }
+
+private:
+    static bool Grow(size_t needed) {
+        size_t size = lackBlock.size ? 2 * lackBlock.size : 64 * 3 * sizeof(uint32_t);
+        while (size < needed)
+            size *= 2;
+        void* grown = std::realloc(lackBlock.data, size);
+        if (!grown)
+            return false;
+        lackBlock.data = grown;
+        lackBlock.size = size;
+        return true;
+    }
+};
+
+bool Encode(const char* text, uint32_t length, CharsetIndex charset, EscapeOptions options) {
+    EncodeLayout layout;
+    if (!PlanUnicodeEncode(length, charset, &layout))
+        return false;
+    WorkBuffer work(layout.size);
+    if (!work.data())
+        return false;
+    std::memcpy(work.data(), text, length);
+    LackList lacks;
+    EncodedText encoded = EncodeUnicodeInWorkArea(work.data(), layout, length, charset, options, &lacks);
+    size_t resultLength = encoded.text ? encoded.length : 0;
+    char* result = static_cast<char*>(resultBlock.Reserve(resultLength + 1));
+    if (!result)
+        return false;
+    if (resultLength)
+        std::memcpy(result, encoded.text, resultLength);
+    result[resultLength] = '\0';
+    encodeAnswer.text = Address(result);
+    encodeAnswer.length = static_cast<uint32_t>(resultLength);
+    encodeAnswer.lackList = Address(lackBlock.data);
+    return true;
+}
+
+CharsetIndex CharsetOf(int32_t index) {
+    return index >= kCharsetSjis && index <= kCharsetUtf16 ? static_cast<CharsetIndex>(index)
+                                                           : kCharsetUtf8;
+}
+
+}  // namespace
+
+// Room for a text of `length` bytes and its zero; null when it cannot be had.
+VARNOKE_EXPORT(varnoke_text_buffer) char* TextBuffer(uint32_t length) {
+    if (length == UINT32_MAX)
+        return nullptr;
+    return static_cast<char*>(textBlock.Reserve(length + 1));
+}
+
+// Decodes the `length` bytes in the text buffer as the Decode command does,
+// with the Auto box and the selected encoding given.
+VARNOKE_EXPORT(varnoke_decode) const DecodeAnswer* DecodeText(uint32_t length, int32_t autoDetect,
+                                                               int32_t selected) {
+    decodeAnswer = DecodeAnswer();
+    const char* text = TextOfLength(length);
+    decodeAnswer.done = text && Decode(text, length, autoDetect != 0, CharsetOf(selected));
+    return &decodeAnswer;
+}
+
+// Encodes the `length` bytes in the text buffer as the Encode command does,
+// with the toolbar's four toggles given.
+VARNOKE_EXPORT(varnoke_encode) const EncodeAnswer* EncodeText(uint32_t length, int32_t charset,
+                                                               int32_t space, int32_t ex1,
+                                                               int32_t ex2, int32_t upper) {
+    encodeAnswer = EncodeAnswer();
+    const char* text = TextOfLength(length);
+    EscapeOptions options = EscapeOptionsFromToggles(space != 0, ex1 != 0, ex2 != 0, upper != 0);
+    encodeAnswer.done = text && Encode(text, length, CharsetOf(charset), options);
+    return &encodeAnswer;
+}
+
+// A setting's number read as the settings file's numbers are: the text in the
+// text buffer through ParseInteger, its low 32 bits.
+VARNOKE_EXPORT(varnoke_parse_integer) int32_t ParseSettingNumber(uint32_t length) {
+    const char* text = TextOfLength(length);
+    return text ? static_cast<int32_t>(ParseInteger(text)) : 0;
+}
