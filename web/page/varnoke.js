@@ -206,18 +206,30 @@
     clearHighlight();
     if (decoded.detected)
       for (const { charset } of decoded.candidates) charsetButtons[charset].classList.add("detected");
-    const { candidates } = decoded;
+    // A decoded zero byte ends a reading, as it ends the window's box.
+    const candidates = decoded.candidates.map((reading) => {
+      const zero = reading.text.indexOf("\0");
+      return zero < 0 ? reading : { ...reading, text: reading.text.slice(0, zero), cut: true };
+    });
     plainBox.value =
       candidates.length === 1
         ? candidates[0].text
         : candidates.map(({ charset, text }) => `${readingLabels[charset]}${text}\n`).join("");
-    const replaced = candidates.filter((reading) => reading.replacements > 0);
-    showStatus(
-      replaced.length === 0
-        ? ""
-        : "文字にならないバイト列を「\uFFFD」にしました：" +
-            replaced.map((r) => `${charsetNames[r.charset]} ${r.replacements} か所`).join("、"),
-    );
+    showStatus(readingReport(candidates));
+  }
+
+  // What the readings could not show as the bytes have it.
+  function readingReport(readings) {
+    const parts = [];
+    const replaced = readings.filter((reading) => reading.replacements > 0);
+    if (replaced.length > 0)
+      parts.push(
+        "文字にならないバイト列を「\uFFFD」にしました：" +
+          replaced.map((r) => `${charsetNames[r.charset]} ${r.replacements} か所`).join("、"),
+      );
+    if (readings.some((reading) => reading.cut))
+      parts.push("読みは値 0 のバイトの手前までです");
+    return parts.join("。");
   }
 
   async function runEncode() {
