@@ -41,6 +41,7 @@ function chromiumPath() {
 export async function startBrowser({ width = 1280, height = 800, permissions = [] } = {}) {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true });
   const context = await browser.newContext({ viewport: { width, height }, locale: "ja-JP" });
+  context.setDefaultTimeout(10000);
   if (permissions.length > 0) await context.grantPermissions(permissions);
   const problems = [];
   const session = {
