@@ -1,9 +1,8 @@
-// The engine's functions as the page calls them: plain C functions over the
-// module's memory. The page writes a text's UTF-8 bytes into the buffer that
-// varnoke_text_buffer gives, runs a command, and reads its answer, whose
-// numbers and addresses are 32-bit words (the module's addresses are 32-bit).
-// An answer stays valid until the next command.
-#include <cstdint>
+// The engine's functions for the page (engine_exports.h): each command plans
+// and fills one work area as the window's commands do, and keeps its answer
+// in blocks the module owns until the next command.
+#include "engine_exports.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,8 +11,6 @@
 #include "unicode_encode.h"
 #include "unicode_readings.h"
 #include "work_buffer.h"
-
-#define VARNOKE_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
 namespace {
 
@@ -50,15 +47,6 @@ const char* TextOfLength(uint32_t length) {
 }
 
 // ---- Decode ----
-
-struct DecodeAnswer {
-    uint32_t done;  // 0: the text is too long, or no work area could be had
-    uint32_t candidates;
-    uint32_t detected;
-    uint32_t text[kCharsetCount];  // address of each candidate's reading
-    uint32_t length[kCharsetCount];
-    uint32_t replacements[kCharsetCount];
-};
 
 DecodeAnswer decodeAnswer;
 OwnedBlock readingsBlock;  // every reading of the last Decode, one after another
@@ -122,15 +110,6 @@ bool Decode(const char* text, uint32_t length, bool autoDetect, CharsetIndex sel
 
 // ---- Encode ----
 
-struct EncodeAnswer {
-    uint32_t done;  // 0: the text is too long, or no work area could be had
-    uint32_t text;  // the escaped text, zero-terminated
-    uint32_t length;
-    uint32_t lacks;      // characters not written as themselves
-    uint32_t lackList;   // address of `recorded` entries of three words:
-    uint32_t recorded;   //   offset in the text's bytes, code point, EncodeLack
-};
-
 EncodeAnswer encodeAnswer;
 OwnedBlock resultBlock;
 OwnedBlock lackBlock;
@@ -171,7 +150,8 @@ bool Encode(const char* text, uint32_t length, CharsetIndex charset, EscapeOptio
         return false;
     std::memcpy(work.data(), text, length);
     LackList lacks;
-    EncodedText encoded = EncodeUnicodeInWorkArea(work.data(), layout, length, charset, options, &lacks);
+    EncodedText encoded =
+        EncodeUnicodeInWorkArea(work.data(), layout, length, charset, options, &lacks);
     size_t resultLength = encoded.text ? encoded.length : 0;
     char* result = static_cast<char*>(resultBlock.Reserve(resultLength + 1));
     if (!result)
@@ -192,28 +172,21 @@ CharsetIndex CharsetOf(int32_t index) {
 
 }  // namespace
 
-// Room for a text of `length` bytes and its zero; null when it cannot be had.
-VARNOKE_EXPORT(varnoke_text_buffer) char* TextBuffer(uint32_t length) {
+char* varnoke_text_buffer(uint32_t length) {
     if (length == UINT32_MAX)
         return nullptr;
     return static_cast<char*>(textBlock.Reserve(length + 1));
 }
 
-// Decodes the `length` bytes in the text buffer as the Decode command does,
-// with the Auto box and the selected encoding given.
-VARNOKE_EXPORT(varnoke_decode) const DecodeAnswer* DecodeText(uint32_t length, int32_t autoDetect,
-                                                               int32_t selected) {
+const DecodeAnswer* varnoke_decode(uint32_t length, int32_t autoDetect, int32_t selected) {
     decodeAnswer = DecodeAnswer();
     const char* text = TextOfLength(length);
     decodeAnswer.done = text && Decode(text, length, autoDetect != 0, CharsetOf(selected));
     return &decodeAnswer;
 }
 
-// Encodes the `length` bytes in the text buffer as the Encode command does,
-// with the toolbar's four toggles given.
-VARNOKE_EXPORT(varnoke_encode) const EncodeAnswer* EncodeText(uint32_t length, int32_t charset,
-                                                               int32_t space, int32_t ex1,
-                                                               int32_t ex2, int32_t upper) {
+const EncodeAnswer* varnoke_encode(uint32_t length, int32_t charset, int32_t space, int32_t ex1,
+                                   int32_t ex2, int32_t upper) {
     encodeAnswer = EncodeAnswer();
     const char* text = TextOfLength(length);
     EscapeOptions options = EscapeOptionsFromToggles(space != 0, ex1 != 0, ex2 != 0, upper != 0);
@@ -221,9 +194,7 @@ VARNOKE_EXPORT(varnoke_encode) const EncodeAnswer* EncodeText(uint32_t length, i
     return &encodeAnswer;
 }
 
-// A setting's number read as the settings file's numbers are: the text in the
-// text buffer through ParseInteger, its low 32 bits.
-VARNOKE_EXPORT(varnoke_parse_integer) int32_t ParseSettingNumber(uint32_t length) {
+int32_t varnoke_parse_integer(uint32_t length) {
     const char* text = TextOfLength(length);
     return text ? static_cast<int32_t>(ParseInteger(text)) : 0;
 }

@@ -1,4 +1,3 @@
-# The WASI system for the wasm32 toolchain file: modules end in .wasm.
+# The WASI system of cmake/wasm32-wasi.cmake, which CMake does not know:
+# programs are WebAssembly modules.
 set(CMAKE_EXECUTABLE_SUFFIX .wasm)
-set(CMAKE_STATIC_LIBRARY_PREFIX lib)
-set(CMAKE_STATIC_LIBRARY_SUFFIX .a)

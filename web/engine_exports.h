@@ -1,0 +1,54 @@
+// The engine's functions as the page calls them: plain C functions over the
+// module's memory, each exported under its own name. The page writes a
+// text's UTF-8 bytes into the buffer that varnoke_text_buffer gives, runs a
+// command, and reads its answer: 32-bit words (the module's addresses are
+// 32-bit), valid until the next command.
+#pragma once
+
+#include <cstdint>
+
+#include "charset.h"
+
+struct DecodeAnswer {
+    uint32_t done;  // 0: the text is too long, or no work area could be had
+    uint32_t candidates;
+    uint32_t detected;                     // 1 when a detection chose them
+    uint32_t text[kCharsetCount];          // address of each candidate's reading,
+    uint32_t length[kCharsetCount];        //   its length in bytes of UTF-8,
+    uint32_t replacements[kCharsetCount];  //   and how many U+FFFD it holds
+};
+
+struct EncodeAnswer {
+    uint32_t done;  // 0: the text is too long, or no work area could be had
+    uint32_t text;  // address of the escaped text, zero-terminated
+    uint32_t length;
+    uint32_t lacks;     // characters not written as themselves
+    uint32_t lackList;  // address of `recorded` entries of three words: the
+    uint32_t recorded;  //   offset in the text's bytes, the code point, the EncodeLack
+};
+
+#if defined(__wasm__)
+#define VARNOKE_EXPORT(name) __attribute__((export_name(#name))) name
+#else
+#define VARNOKE_EXPORT(name) name  // the native benchmark calls them directly
+#endif
+
+extern "C" {
+
+// Room for a text of `length` bytes and its zero; null when it cannot be had.
+char* VARNOKE_EXPORT(varnoke_text_buffer)(uint32_t length);
+
+// Decodes the `length` bytes in the text buffer as the Decode command does,
+// with the Auto box and the selected encoding (a CharsetIndex) given.
+const DecodeAnswer* VARNOKE_EXPORT(varnoke_decode)(uint32_t length, int32_t autoDetect,
+                                                   int32_t selected);
+
+// Encodes the `length` bytes in the text buffer as the Encode command does,
+// in the encoding given, with the toolbar's four toggles given (1 pressed).
+const EncodeAnswer* VARNOKE_EXPORT(varnoke_encode)(uint32_t length, int32_t charset, int32_t space,
+                                                   int32_t ex1, int32_t ex2, int32_t upper);
+
+// A setting's number read as the settings file's numbers are: the text in the
+// text buffer through ParseInteger, its low 32 bits.
+int32_t VARNOKE_EXPORT(varnoke_parse_integer)(uint32_t length);
+}
