@@ -269,3 +269,40 @@ test("a link with escaped text after # opens with it decoded, read as plain text
   assert.equal(plain, "<img src=x onerror=alert(1)><b>");
   assert.equal(await page.$$eval("img, b", (elements) => elements.length), 1, "only the About box's icon");
 });
+
+test("the page's policy refuses every connection a script might try", async () => {
+  const guarded = await startBrowser();
+  try {
+    const page = await guarded.open();
+    const blocked = [];
+    page.on("requestfailed", (request) => {
+      if (request.failure()?.errorText === "csp") blocked.push(request.url());
+    });
+    const refused = await page.evaluate(async () => {
+      const violations = [];
+      document.addEventListener("securitypolicyviolation", (event) => violations.push(event.effectiveDirective));
+      const fetched = await fetch("http://127.0.0.1:9/").then(
+        () => "fetched",
+        () => "refused",
+      );
+      const image = new Image();
+      image.src = "http://127.0.0.1:9/x.png";
+      await new Promise((resolve) => {
+        image.onerror = resolve;
+        image.onload = resolve;
+      });
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return { fetched, violations };
+    });
+    assert.equal(refused.fetched, "refused");
+    assert.deepEqual(refused.violations.sort(), ["connect-src", "img-src"]);
+    // What reached the console is the browser's report of the refusals, and
+    // the image the browser began to ask for was stopped by the policy.
+    const unexpected = guarded.problems.filter(
+      (problem) => !problem.startsWith("console error: ") && !blocked.some((url) => problem.endsWith(` ${url}`)),
+    );
+    assert.deepEqual(unexpected, []);
+  } finally {
+    await guarded.close();
+  }
+});

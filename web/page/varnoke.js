@@ -23,13 +23,18 @@
   const utf8Encoder = new TextEncoder();
   const utf8Decoder = new TextDecoder();
 
-  // The module's exports once it is instantiated: the page waits for it
-  // before its first command (compiling takes a few milliseconds).
+  // The module's exports once it is instantiated, or null where the browser
+  // cannot run it: the page waits for it before its first command
+  // (compiling takes a few milliseconds).
   const engineReady = (async () => {
-    const base64 = $("engine-module").textContent.trim();
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    const { instance } = await WebAssembly.instantiate(bytes, {});
-    return instance.exports;
+    try {
+      const base64 = $("engine-module").textContent.trim();
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const { instance } = await WebAssembly.instantiate(bytes, {});
+      return instance.exports;
+    } catch {
+      return null;
+    }
   })();
 
   // Puts a text's UTF-8 bytes into the module's text buffer; returns their
@@ -197,6 +202,7 @@
 
   async function runDecode() {
     const engine = await engineReady;
+    if (!engine) return;
     plainBox.value = "";
     const decoded = decodeText(engine, encodedBox.value, autoBox.checked, selectedCharset());
     if (!decoded) {
@@ -234,6 +240,7 @@
 
   async function runEncode() {
     const engine = await engineReady;
+    if (!engine) return;
     encodedBox.value = "";
     const charset = selectedCharset();
     const encoded = encodeText(engine, plainBox.value, charset, toggleStates());
@@ -420,12 +427,13 @@
   }
   window.addEventListener("hashchange", decodeFragment);
 
-  engineReady.then(
-    (engine) => {
-      applySettings(engine);
-      decodeFragment();
-      document.documentElement.dataset.ready = "true";
-    },
-    () => showStatus("このブラウザでは WebAssembly が動きません。", true),
-  );
+  engineReady.then((engine) => {
+    if (!engine) {
+      showStatus("このブラウザでは WebAssembly が動かないため、変換できません。", true);
+      return;
+    }
+    applySettings(engine);
+    decodeFragment();
+    document.documentElement.dataset.ready = "true";
+  });
 })();
