@@ -16,6 +16,8 @@
 #include "bench_input.h"
 #include "charset_detection.h"
 #include "summary_reporter.h"
+#include "unicode_encode.h"
+#include "unicode_readings.h"
 #include "work_buffer.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr size_t kSizes[] = {size_t{1} << 10, size_t{1} << 20, size_t{64} << 20}
 // the branches of one text by heart, as it never could in use.
 struct Input {
     std::string text;
+    std::string utf8;  // the same text as UTF-8, for the Unicode Encode
     std::string escapes[kCharsetCount];
 };
 
@@ -47,6 +50,11 @@ const Inputs& InputsOf(size_t size) {
         for (unsigned v = 0; v < count; ++v) {
             Input input;
             input.text = JapaneseText(size, v);
+            std::vector<char> utf8(UnicodeReadingRoom(input.text.size()));
+            const UnicodeReading reading =
+                ReadUnicode(kCharsetSjis, reinterpret_cast<const uint8_t*>(input.text.c_str()),
+                            input.text.size(), utf8.data());
+            input.utf8.assign(utf8.data(), reading.length);
             for (int i = 0; i < kCharsetCount; ++i) {
                 input.escapes[i] =
                     EncodeWhole(input.text, static_cast<CharsetIndex>(i), kBenchOptions);
@@ -198,6 +206,67 @@ void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool aut
     CountBytes(state, total, layout.size);
 }
 
+// The Unicode Encode of the same text as UTF-8, as the command line and the
+// web page run it.
+void EncodeUnicode(benchmark::State& state, size_t size, CharsetIndex charset) {
+    const Inputs& inputs = InputsOf(size);
+    size_t largest = 0;
+    for (const Input& input : inputs.variants)
+        largest = std::max(largest, input.utf8.size());
+    EncodeLayout layout;
+    PlanUnicodeEncode(static_cast<int64_t>(largest), charset, &layout);
+    WorkBuffer work(layout.size);
+    auto run = [&](const std::string& text) {
+        std::memcpy(work.data(), text.data(), text.size());
+        work.data()[text.size()] = '\0';
+        return EncodeUnicodeInWorkArea(work.data(), layout, text.size(), charset, kBenchOptions,
+                                       nullptr);
+    };
+    run(inputs.For(0).utf8);
+    size_t total = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& text = inputs.For(i++).utf8;
+        benchmark::DoNotOptimize(run(text).text);
+        total += text.size();
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, total, layout.size);
+}
+
+class DiscardingUnicodeDisplay : public UnicodeReadingDisplay {
+public:
+    void Show(CharsetIndex, const char* text, const UnicodeReading&) override {
+        benchmark::DoNotOptimize(text);
+    }
+};
+
+// A Decode run whose readings are made as UTF-8, as the command line and the
+// web page make them.
+void DecodeUnicode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect) {
+    const Inputs& inputs = InputsOf(size);
+    DecodeLayout layout;
+    PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
+    WorkBuffer work(layout.size);
+    std::vector<char> room(UnicodeReadingRoom(inputs.largest));
+    DiscardingUnicodeDisplay display;
+    auto run = [&](const std::string& encoded) {
+        char* text = work.data() + layout.textOffset;
+        std::memcpy(text, encoded.c_str(), encoded.size() + 1);
+        const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
+        ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
+                            decoded.choice.candidates, room.data(), display);
+    };
+    run(inputs.For(0).escapes[charset]);
+    size_t total = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& encoded = inputs.For(i++).escapes[charset];
+        run(encoded);
+        total += encoded.size();
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, total, layout.size);
+}
+
 void Detect(benchmark::State& state, size_t size, CharsetIndex charset) {
     const Inputs& inputs = InputsOf(size);
     size_t total = 0, i = 0;
@@ -233,6 +302,9 @@ std::vector<std::string> RegisterAll() {
             add("Encode/" + name, Encode, charset);
             add("Decode/" + name, Decode, charset, false);
             add("Decode/Auto/" + name, Decode, charset, true);
+            add("Encode/Unicode/" + name, EncodeUnicode, charset);
+            add("Decode/Unicode/" + name, DecodeUnicode, charset, false);
+            add("Decode/Unicode/Auto/" + name, DecodeUnicode, charset, true);
             // Detection of UTF-16 escapes ends at the first "%u": nothing to measure.
             if (charset != kCharsetUtf16)
                 add("Detect/" + name, Detect, charset);
