@@ -1,6 +1,7 @@
 // Speed of the conversion engine on realistic Japanese text of 1 KB, 1 MB and
 // 64 MB: Encode in the four encodings, Decode of the escapes of each encoding
-// with its charset selected and with Auto, and the detection alone. Beside
+// with its charset selected and with Auto (its readings in the code page and
+// as UTF-8), the Unicode Encode, and the detection alone. Beside
 // them, naive loops of our own that escape and unescape bytes through 256-entry
 // tables, the practical limit of any such conversion.
 #include <benchmark/benchmark.h>
@@ -181,19 +182,34 @@ public:
     void Append(const char* text) override { benchmark::DoNotOptimize(text); }
 };
 
+class DiscardingUnicodeDisplay : public UnicodeReadingDisplay {
+public:
+    void Show(CharsetIndex, const char* text, const UnicodeReading&) override {
+        benchmark::DoNotOptimize(text);
+    }
+};
+
 // A Decode run of the escapes of `charset`, with that charset selected, or
-// with Auto deciding.
-void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect) {
+// with Auto deciding; its readings in the code page, as the box takes them,
+// or with `unicode` as UTF-8, as the command line and the web page take them.
+void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect,
+            bool unicode) {
     const Inputs& inputs = InputsOf(size);
     DecodeLayout layout;
     PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
     WorkBuffer work(layout.size);
+    std::vector<char> room(unicode ? UnicodeReadingRoom(inputs.largest) : 0);
     DiscardingDisplay display;
+    DiscardingUnicodeDisplay unicodeDisplay;
     auto run = [&](const std::string& encoded) {
         char* text = work.data() + layout.textOffset;
         std::memcpy(text, encoded.c_str(), encoded.size() + 1);
         const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
-        ShowReadings(work.data(), layout, decoded, display);
+        if (unicode)
+            ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
+                                decoded.choice.candidates, room.data(), unicodeDisplay);
+        else
+            ShowReadings(work.data(), layout, decoded, display);
     };
     run(inputs.For(0).escapes[charset]);  // touches the fresh pages before the clock starts
     size_t total = 0, i = 0;
@@ -233,40 +249,6 @@ void EncodeUnicode(benchmark::State& state, size_t size, CharsetIndex charset) {
     CountBytes(state, total, layout.size);
 }
 
-class DiscardingUnicodeDisplay : public UnicodeReadingDisplay {
-public:
-    void Show(CharsetIndex, const char* text, const UnicodeReading&) override {
-        benchmark::DoNotOptimize(text);
-    }
-};
-
-// A Decode run whose readings are made as UTF-8, as the command line and the
-// web page make them.
-void DecodeUnicode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect) {
-    const Inputs& inputs = InputsOf(size);
-    DecodeLayout layout;
-    PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
-    WorkBuffer work(layout.size);
-    std::vector<char> room(UnicodeReadingRoom(inputs.largest));
-    DiscardingUnicodeDisplay display;
-    auto run = [&](const std::string& encoded) {
-        char* text = work.data() + layout.textOffset;
-        std::memcpy(text, encoded.c_str(), encoded.size() + 1);
-        const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
-        ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
-                            decoded.choice.candidates, room.data(), display);
-    };
-    run(inputs.For(0).escapes[charset]);
-    size_t total = 0, i = 0;
-    for (auto _ : state) {
-        const std::string& encoded = inputs.For(i++).escapes[charset];
-        run(encoded);
-        total += encoded.size();
-        benchmark::ClobberMemory();
-    }
-    CountBytes(state, total, layout.size);
-}
-
 void Detect(benchmark::State& state, size_t size, CharsetIndex charset) {
     const Inputs& inputs = InputsOf(size);
     size_t total = 0, i = 0;
@@ -300,11 +282,11 @@ std::vector<std::string> RegisterAll() {
             const auto charset = static_cast<CharsetIndex>(i);
             const std::string name = CharsetName(charset);
             add("Encode/" + name, Encode, charset);
-            add("Decode/" + name, Decode, charset, false);
-            add("Decode/Auto/" + name, Decode, charset, true);
+            add("Decode/" + name, Decode, charset, false, false);
+            add("Decode/Auto/" + name, Decode, charset, true, false);
             add("Encode/Unicode/" + name, EncodeUnicode, charset);
-            add("Decode/Unicode/" + name, DecodeUnicode, charset, false);
-            add("Decode/Unicode/Auto/" + name, DecodeUnicode, charset, true);
+            add("Decode/Unicode/" + name, Decode, charset, false, true);
+            add("Decode/Unicode/Auto/" + name, Decode, charset, true, true);
             // Detection of UTF-16 escapes ends at the first "%u": nothing to measure.
             if (charset != kCharsetUtf16)
                 add("Detect/" + name, Detect, charset);
