@@ -192,6 +192,12 @@ void PasteWholeClipboardText(HWND box) {
     SendMessageA(box, EM_SETLIMITTEXT, typingLimit, 0);
 }
 
+// Shift+Insert pastes in an edit box as Ctrl+V does, but some edit boxes
+// paste it on their own rather than through WM_PASTE: it is taken here.
+bool IsShiftInsertKey(UINT message, WPARAM wParam) {
+    return message == WM_KEYDOWN && wParam == VK_INSERT && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
 // A multi-line edit box in a dialog answers Escape by posting WM_CLOSE to the
 // dialog, which would close the window with the user's text. Escape does
 // nothing here, so the boxes never see that key.
@@ -228,7 +234,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsEscapeKey(message, wParam))
         return 0;
-    if (message == WM_PASTE) {
+    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
         PasteWholeClipboardText(box);
         return 0;
     }
@@ -244,7 +250,7 @@ LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsEscapeKey(message, wParam))
         return 0;
-    if (message == WM_PASTE) {
+    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
         PasteWholeClipboardText(box);
         return 0;
     }
