@@ -3,8 +3,8 @@
 // when it decodes 1 MiB in Chromium. Started by bench/web_vs_native.sh, which
 // builds what it names:
 //
-//   node bench/web_vs_native.mjs --native varnoke_web_exports_timing
-//        --module varnoke.wasm [--page varnoke.html --node-modules DIR]
+//   node bench/web_vs_native.mjs --module varnoke.wasm
+//        [--native varnoke_web_exports_timing] [--page varnoke.html --node-modules DIR]
 //
 // Each side copies the text into the engine's text buffer and runs one
 // command, timed from the copy to the answer; the best of 20 turns of 5 runs
@@ -79,45 +79,50 @@ const cases = [
   ["encode", "plain text to UTF-8 escapes", plain],
 ];
 
-const dir = mkdtempSync(join(tmpdir(), "varnoke-web-bench-"));
-console.log("engine: the same functions natively and as WebAssembly in Node " + process.version);
-console.log("command  input                          MiB   native ms   wasm ms   wasm speed / native");
-try {
-  for (const [command, name, bytes] of cases) {
-    const file = join(dir, "input");
-    writeFileSync(file, bytes);
-    let native = Infinity;
-    let wasm = Infinity;
-    let nativeLength, wasmLength;
-    // The module's code is first run by the engine's baseline compiler and
-    // then replaced by its optimised form: time that one, as a page would run.
-    for (let run = 0; run < 10; ++run) runModule(command, bytes);
-    for (let turn = 0; turn < turns; ++turn) {
-      const [nativeMs, nLength] = runNative(command, file);
-      native = Math.min(native, nativeMs);
-      nativeLength = nLength;
-      for (let run = 0; run < runsPerTurn; ++run) {
-        const [ms, length] = runModule(command, bytes);
-        wasm = Math.min(wasm, ms);
-        wasmLength = length;
-      }
-    }
-    if (nativeLength !== wasmLength) throw new Error(`${command} ${name}: answers differ (${nativeLength} and ${wasmLength} bytes)`);
-    console.log(
-      `${command.padEnd(8)} ${name.padEnd(30)} ${(bytes.length / size).toFixed(2).padStart(4)} ` +
-        `${native.toFixed(2).padStart(10)} ${wasm.toFixed(2).padStart(9)}   ${(native / wasm).toFixed(2).padStart(6)}`,
-    );
-  }
-} finally {
-  rmSync(dir, { recursive: true, force: true });
-}
-
+if (args.native) compareEngines();
 if (args.page) await measurePage();
 
+// The module against the native functions, case by case.
+function compareEngines() {
+  const dir = mkdtempSync(join(tmpdir(), "varnoke-web-bench-"));
+  console.log("engine: the same functions natively and as WebAssembly in Node " + process.version);
+  console.log("command  input                          MiB   native ms   wasm ms   wasm speed / native");
+  try {
+    for (const [command, name, bytes] of cases) {
+      const file = join(dir, "input");
+      writeFileSync(file, bytes);
+      let native = Infinity;
+      let wasm = Infinity;
+      let nativeLength, wasmLength;
+      // The module's code is first run by the engine's baseline compiler and
+      // then replaced by its optimised form: time that one, as a page would run.
+      for (let run = 0; run < 10; ++run) runModule(command, bytes);
+      for (let turn = 0; turn < turns; ++turn) {
+        const [nativeMs, nLength] = runNative(command, file);
+        native = Math.min(native, nativeMs);
+        nativeLength = nLength;
+        for (let run = 0; run < runsPerTurn; ++run) {
+          const [ms, length] = runModule(command, bytes);
+          wasm = Math.min(wasm, ms);
+          wasmLength = length;
+        }
+      }
+      if (nativeLength !== wasmLength) throw new Error(`${command} ${name}: answers differ (${nativeLength} and ${wasmLength} bytes)`);
+      console.log(
+        `${command.padEnd(8)} ${name.padEnd(30)} ${(bytes.length / size).toFixed(2).padStart(4)} ` +
+          `${native.toFixed(2).padStart(10)} ${wasm.toFixed(2).padStart(9)}   ${(native / wasm).toFixed(2).padStart(6)}`,
+      );
+    }
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
 // The page in headless Chromium: 1 MiB of UTF-8 escapes decoded with Auto,
-// five times, the longest task the main thread ran for it (the browser
-// reports those over 50 ms), and the time until the lower box shows the
-// readings; the first turn also compiles the module's optimised code.
+// five times: the longest time the main thread was held at a stretch (what a
+// user sees as the page not answering), the browser's report of tasks over
+// 50 ms, and the time until the lower box shows the readings; the first turn
+// also meets the module's first optimised code.
 async function measurePage() {
   const require = createRequire(join(resolve(args["node-modules"]), "node_modules", "/"));
   const { chromium } = require("playwright-core");
@@ -126,26 +131,44 @@ async function measurePage() {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await page.goto(pathToFileURL(resolve(args.page)).href);
     await page.waitForSelector("html[data-ready=true]");
-    console.log("\npage: 1 MiB of UTF-8 escapes decoded with Auto in Chromium (longest task, time to the readings)");
+    console.log("\npage: 1 MiB of UTF-8 escapes decoded with Auto in Chromium");
     for (let turn = 0; turn < 5; ++turn) {
       const figures = await page.evaluate(async (text) => {
         document.getElementById("plain").value = "";
         document.getElementById("encoded").value = text;
+        await new Promise((r) => setTimeout(r, 100));
+        // The main thread's longest stretch without turning to its next task,
+        // seen by a ping that posts itself again at once, and the browser's
+        // own report of tasks over 50 ms.
         const tasks = [];
         const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
         observer.observe({ type: "longtask" });
+        let last = performance.now();
+        let longestGap = 0;
+        let pinging = true;
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => {
+          const now = performance.now();
+          longestGap = Math.max(longestGap, now - last);
+          last = now;
+          if (pinging) channel.port2.postMessage(0);
+        };
+        channel.port2.postMessage(0);
         const start = performance.now();
-        document.getElementById("decode").click();
+        setTimeout(() => document.getElementById("decode").click(), 10);
         while (document.getElementById("plain").value === "") await new Promise((r) => setTimeout(r, 1));
-        const shown = performance.now() - start;
-        // Painting the boxes is a task of its own: wait for two frames.
+        const shown = performance.now() - start - 10;
         await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
         await new Promise((r) => setTimeout(r, 100));
+        pinging = false;
         observer.disconnect();
-        return { shown, longest: Math.max(0, ...tasks.map((task) => task.duration)) };
+        return { shown, longestGap, longest: Math.max(0, ...tasks.map((task) => task.duration)) };
       }, utf8Escapes.toString("latin1"));
-      const longest = figures.longest > 0 ? `${figures.longest.toFixed(0)} ms` : "none over 50 ms";
-      console.log(`turn ${turn + 1}: longest task ${longest}, readings shown after ${figures.shown.toFixed(0)} ms`);
+      const reported = figures.longest > 0 ? `${figures.longest.toFixed(0)} ms` : "none";
+      console.log(
+        `turn ${turn + 1}: main thread held at most ${figures.longestGap.toFixed(0)} ms at a stretch ` +
+          `(tasks over 50 ms: ${reported}), readings shown after ${figures.shown.toFixed(0)} ms`,
+      );
     }
   } finally {
     await browser.close();

@@ -15,8 +15,12 @@ cmake --build build/bench-web-native --target varnoke_web_exports_timing >/dev/n
     cmake -S . -B build/web -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake >/dev/null
 cmake --build build/web >/dev/null
 
+# Both engines on one and the same processor, so that neither meets a busier
+# or slower one than the other; the page with all of them, as a browser runs.
+taskset -c "$(($(nproc) - 1))" node bench/web_vs_native.mjs \
+    --module build/web/web/varnoke.wasm \
+    --native build/bench-web-native/bench/varnoke_web_exports_timing
 node bench/web_vs_native.mjs \
-    --native build/bench-web-native/bench/varnoke_web_exports_timing \
     --module build/web/web/varnoke.wasm \
     --page build/web/web/varnoke.html \
     --node-modules build/web/tests/web/npm
