@@ -393,7 +393,7 @@
   $("about-ok").addEventListener("click", () => aboutBox.close());
   $("about-link").addEventListener("click", (event) => {
     event.preventDefault();
-    openAddress(event.currentTarget.href);
+    openAddress(event.currentTarget.getAttribute("href"));
   });
 
   // Ctrl+D decodes in the upper box, Ctrl+E encodes in the lower one, and
