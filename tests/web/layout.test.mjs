@@ -144,9 +144,10 @@ test("a 1 MB text is decoded whole", async () => {
     await page.evaluate(({ unit, count }) => {
       document.getElementById("encoded").value = unit.repeat(count);
     }, { unit, count });
-    await page.uncheck("#auto");
     await page.click("#decode");
     await page.waitForFunction(() => document.getElementById("plain").value.length > 0);
+    // Auto reads it as UTF-8 alone: the escapes soon fit neither Shift_JIS nor EUC-JP.
     assert.ok((await page.inputValue("#plain")) === plainUnit.repeat(count));
+    assert.deepEqual(await page.$$eval("input.detected", (inputs) => inputs.map((input) => input.id)), ["utf8"]);
   });
 });
