@@ -10,8 +10,12 @@
 # back to 1252. The glibc locale itself (made by scripts/install-deps) is what
 # Wine converts file names with: without it no folder named in Japanese (ソフト)
 # can be made or started from.
+# (wine_session_check_locale tells whether it is there; bash's own warning,
+# should its setlocale fail, is not shown.)
 wine_session_locale() {
-    export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+    {
+        export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+    } 2>/dev/null
     export WINEDEBUG=${WINEDEBUG:--all} WINEARCH=win64
 }
 
