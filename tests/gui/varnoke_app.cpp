@@ -215,6 +215,7 @@ void RemoveFolders(const std::string& folder, const std::string& outerFolder) {
     if (!outerFolder.empty())
         RemoveDirectoryA(outerFolder.c_str());
 }
+
 std::vector<EndingProgram> endingPrograms;
 
 void CollectEndedPrograms(DWORD waitMs) {
