@@ -22,6 +22,8 @@ char EscapeLetter(char c) {
             return 'n';
         case '\\':
             return '\\';
+        case '\0':
+            return '0';
         default:
             return 0;
     }
@@ -29,16 +31,25 @@ char EscapeLetter(char c) {
 
 }  // namespace
 
-bool AppendTsvField(const char* text, size_t length, TextBuilder& row) {
-    char* out = row.Extend(2 * length);  // every byte at most doubles
+bool AppendTsvField(TerminalEncoding encoding, const char* text, size_t length, TextBuilder& row) {
+    char* out = row.Extend(4 * length);  // \xHH is the longest form of a byte
     if (!out)
         return false;
+    static const char kDigits[] = "0123456789ABCDEF";
+    const bool cp932 = encoding == TerminalEncoding::kCp932;
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
-        if (IsLeadByte(c) && i + 1 < length && IsTrailByte(static_cast<uint8_t>(text[i + 1]))) {
-            out[written++] = text[i];
-            out[written++] = text[++i];
+        if (cp932 && IsLeadByte(c)) {
+            if (i + 1 < length && IsTrailByte(static_cast<uint8_t>(text[i + 1]))) {
+                out[written++] = text[i];
+                out[written++] = text[++i];
+            } else {
+                out[written++] = '\\';
+                out[written++] = 'x';
+                out[written++] = kDigits[c >> 4];
+                out[written++] = kDigits[c & 0x0F];
+            }
         } else if (char letter = EscapeLetter(text[i])) {
             out[written++] = '\\';
             out[written++] = letter;
