@@ -165,12 +165,12 @@ bool CliSession::ShowUnicodeAnswer(const char*, size_t, CandidateMask candidates
         const UnicodeReading reading = ReadUnicode(charset, decoded, bytes, room);
         counts_.readingReplacements += reading.replacements;
         const void* zero = std::memchr(room, '\0', reading.length);
-        counts_.readingsCutAtZero += zero != nullptr;
         if (options_.tsv) {
             if (!AppendField(room, reading.length))
                 return false;
             continue;
         }
+        counts_.readingsCutAtZero += zero != nullptr;
         if (several) {
             // The label goes before the reading: move the reading behind it.
             const char* label = ReadingLabel(charset);
@@ -209,13 +209,12 @@ bool CliSession::ShowCodePageAnswer(const char*, size_t, CandidateMask candidate
             return false;
         if (!Holds(candidates, i))
             continue;
-        const bool cut = ZeroEnd(charset, work, bytes) < bytes;
-        counts_.readingsCutAtZero += cut;
         if (options_.tsv) {
             if (!AppendWholeCodePageReading(charset, work, bytes))
                 return false;
             continue;
         }
+        counts_.readingsCutAtZero += ZeroEnd(charset, work, bytes) < bytes;
         OneReading reading;
         ShowReadings(work, layout,
                      DecodedEscapes{CandidateChoice{CandidateOf(charset), false}, bytes}, reading);
