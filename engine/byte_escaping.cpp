@@ -115,3 +115,20 @@ const ByteEscapeTable& ByteEscapeTableFor(EscapeOptions options) {
     static const AllTables all;  // made on first use, kept for the process
     return all.tables[options.hexLetter == 'X'][options.flags & kFlagMask];
 }
+
+char* EscapeBytes(const uint8_t* source, const ByteEscapeTable& bytes, char* out) {
+    for (; *source; ++source)
+        out += WriteEscapedByte(bytes, *source, out);
+    return out;
+}
+
+char* EscapeUnits(const char16_t* units, const ByteEscapeTable& bytes,
+                  const UnitEscapeFormat& unitFormat, char* out) {
+    for (; *units; ++units) {
+        if (*units >> 8)
+            out += WriteUnitEscape(*units, unitFormat, out);
+        else
+            out += WriteEscapedByte(bytes, static_cast<uint8_t>(*units), out);
+    }
+    return out;
+}

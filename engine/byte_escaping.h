@@ -77,3 +77,12 @@ inline int WriteEscapedByte(const ByteEscapeTable& table, uint8_t byte, char* ou
     std::memcpy(out, table.chars[byte], 4);
     return table.lengths[byte];
 }
+
+// Escapes every byte of a zero-terminated source as EncodeByte does, and
+// returns where the escapes end (nothing is written behind them).
+char* EscapeBytes(const uint8_t* source, const ByteEscapeTable& bytes, char* out);
+
+// Escapes zero-terminated UTF-16 units: a unit below 0x100 exactly as a
+// single byte is, every other one as "%u" and its four digits.
+char* EscapeUnits(const char16_t* units, const ByteEscapeTable& bytes,
+                  const UnitEscapeFormat& unitFormat, char* out);

@@ -18,21 +18,6 @@ bool IsHalfWidthKatakana(uint8_t c) {
     return c >= 0xA1 && c <= 0xDF;
 }
 
-// Drops the line breaks at the end of the text; returns the bytes that remain.
-size_t TrimTrailingLineBreaks(char* text, size_t length) {
-    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n'))
-        --length;
-    text[length] = '\0';
-    return length;
-}
-
-// Escapes every byte of a zero-terminated source as EncodeByte does.
-char* EncodeBytewise(const uint8_t* source, const ByteEscapeTable& bytes, char* out) {
-    for (; *source; ++source)
-        out += WriteEscapedByte(bytes, *source, out);
-    return out;
-}
-
 char* EncodeEuc(const uint8_t* text, const ByteEscapeTable& bytes, const EscapeFormat& format,
                 char* out) {
     for (size_t i = 0; text[i];) {
@@ -56,19 +41,14 @@ char* EncodeEuc(const uint8_t* text, const ByteEscapeTable& bytes, const EscapeF
     return out;
 }
 
-// Units below 0x100 are written exactly as single bytes are.
-char* EncodeUnits(const char16_t* units, const ByteEscapeTable& bytes,
-                  const UnitEscapeFormat& unitFormat, char* out) {
-    for (; *units; ++units) {
-        if (*units >> 8)
-            out += WriteUnitEscape(*units, unitFormat, out);
-        else
-            out += WriteEscapedByte(bytes, static_cast<uint8_t>(*units), out);
-    }
-    return out;
-}
-
 }  // namespace
+
+size_t TrimTrailingLineBreaks(char* text, size_t length) {
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n'))
+        --length;
+    text[length] = '\0';
+    return length;
+}
 
 void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
     int row = lead <= 0x9F ? 2 * lead - 0x61 : 2 * lead - 0xE1;
@@ -140,7 +120,7 @@ EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t text
     char* end = result;
     switch (charset) {
         case kCharsetSjis:
-            end = EncodeBytewise(text, bytes, result);
+            end = EscapeBytes(text, bytes, result);
             break;
         case kCharsetEuc:
             end = EncodeEuc(text, bytes, format, result);
@@ -150,14 +130,14 @@ EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t text
             char* utf8 = work + layout.utf8Offset;
             AnsiToUtf16(work, units, layout.textRoom);
             Utf16ToUtf8(units, utf8, layout.size - layout.utf8Offset);
-            end = EncodeBytewise(reinterpret_cast<const uint8_t*>(utf8), bytes, result);
+            end = EscapeBytes(reinterpret_cast<const uint8_t*>(utf8), bytes, result);
             break;
         }
         case kCharsetUtf16: {
             const UnitEscapeFormat unitFormat = MakeUnitEscapeFormat(options.hexLetter);
             char16_t* units = reinterpret_cast<char16_t*>(work + layout.utf16Offset);
             AnsiToUtf16(work, units, layout.textRoom);
-            end = EncodeUnits(units, bytes, unitFormat, result);
+            end = EscapeUnits(units, bytes, unitFormat, result);
             break;
         }
     }

@@ -41,6 +41,10 @@ struct EncodedText {
 EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t textBytes,
                              CharsetIndex charset, EscapeOptions options);
 
+// Drops the line breaks (CR and LF) at the end of a text of `length` bytes,
+// puts a zero behind what remains and returns its length.
+size_t TrimTrailingLineBreaks(char* text, size_t length);
+
 // The EUC-JP code of a Shift_JIS double-byte code (a lead byte 0x81-0x9F or
 // 0xE0-0xEF and a trail byte 0x40-0x7E or 0x80-0xFC), by the JIS row and cell
 // arithmetic, assigned or not.

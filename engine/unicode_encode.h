@@ -15,10 +15,10 @@
 
 // Why a character of the text was not written as itself.
 enum class EncodeLack {
-    kNotInCodePage,      // SJIS or EUC: code page 932 lacks it; written as "?"
-    kUserDefinedInEuc,   // EUC: its Shift_JIS lead byte is 0xF0 to 0xFC, which
-                         // EUC-JP has no row for; its Shift_JIS bytes are
-                         // written as they are, as the desktop program does
+    kNotInCodePage,     // SJIS or EUC: code page 932 lacks it; written as "?"
+    kUserDefinedInEuc,  // EUC: its Shift_JIS lead byte is 0xF0 to 0xFC, which
+                        // EUC-JP has no row for; its Shift_JIS bytes are
+                        // written as they are, as the desktop program does
 };
 
 // Told of each character that a run could not write as itself. `offset` is

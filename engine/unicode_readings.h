@@ -24,8 +24,9 @@ constexpr size_t UnicodeReadingRoom(size_t bytes) {
     return 3 * bytes + 1;
 }
 
-// The reading of `length` decoded bytes in `charset`, into `out`, which has
-// UnicodeReadingRoom(length) bytes:
+// The reading of `length` decoded bytes in `charset`, which have a zero byte
+// behind them (as PercentDecode leaves them), into `out`, which has
+// UnicodeReadingRoom(length) bytes; a zero ends what is written:
 //   SJIS  code page 932; a byte or pair that forms no character is U+FFFD;
 //   EUC   EucToSjis's row and cell arithmetic, then code page 932 likewise;
 //   UTF8  the bytes themselves where they are well-formed; each maximal
@@ -48,8 +49,8 @@ protected:
 // Makes the reading of every candidate of `bytes` decoded bytes in `room`
 // (UnicodeReadingRoom(bytes) bytes), one after another, and hands each to the
 // display before the next overwrites it.
-void ShowUnicodeReadings(const uint8_t* decoded, size_t bytes, CandidateMask candidates,
-                         char* room, UnicodeReadingDisplay& display);
+void ShowUnicodeReadings(const uint8_t* decoded, size_t bytes, CandidateMask candidates, char* room,
+                         UnicodeReadingDisplay& display);
 
 // The length of the longest well-formed UTF-8 start of `text`: `length` when
 // all of it is well-formed.

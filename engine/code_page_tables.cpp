@@ -1,8 +1,5 @@
-// The native build's stand-in for the platform's code-page conversions: two
-// tables filled once from iconv's CP932, and UTF-8 by hand. Tables keep the
-// per-character cost at a lookup, where an iconv call per character would not.
-#include <iconv.h>
-
+// The native build's stand-in for the platform's code-page conversions: code
+// page 932 by the engine's own tables (cp932_table.h), and UTF-8 by hand.
 #include <cstdint>
 #include <cstring>
 
@@ -11,92 +8,19 @@
 #endif
 
 #include "code_page.h"
+#include "cp932_table.h"
+#include "utf8.h"
 
 namespace {
 
 constexpr char16_t kUnmappedUnit = 0x30FB;  // what Windows gives for an unmapped 932 code
-constexpr char16_t kReplacementUnit = 0xFFFD;
-constexpr char kDefaultAnsiChar = '?';
+constexpr uint16_t kDefaultAnsiChar = '?';
 
-bool IsLeadByte(uint8_t c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-bool IsTrailByte(uint8_t c) {
-    return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
-
-// Converts one short code-page-932 sequence to one UTF-16 unit, or 0.
-char16_t ConvertWithIconv(iconv_t cd, const char* bytes, size_t length) {
-    char16_t units[4] = {};
-    char* in = const_cast<char*>(bytes);
-    char* out = reinterpret_cast<char*>(units);
-    size_t inLeft = length, outLeft = sizeof units;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
-        return 0;
-    if (sizeof units - outLeft != 2)
-        return 0;  // no BMP character of its own
-    return units[0];
-}
-
-struct Cp932Tables {
-    char16_t single[256];  // unit of each single byte, 0 for lead bytes and gaps
-    char16_t pair[65536];  // unit of each lead-trail pair, 0 where unmapped
-    // The 932 bytes of each BMP unit in the order they are written: the first
-    // in the low half, the second in the high half, or 0 there for a single
-    // byte (no second byte is 0); the default character where unmapped.
-    uint16_t fromUnit[65536];
-
-    Cp932Tables() : single(), pair(), fromUnit() {
-        for (uint16_t& bytes : fromUnit)
-            bytes = static_cast<uint8_t>(kDefaultAnsiChar);
-        iconv_t toUnicode = iconv_open("UTF-16LE", "CP932");
-        for (int c = 1; c < 256; ++c) {
-            if (IsLeadByte(c))
-                continue;
-            char byte = static_cast<char>(c);
-            single[c] = c < 0x80 ? static_cast<char16_t>(c)  // as the platform has it
-                                 : ConvertWithIconv(toUnicode, &byte, 1);
-        }
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(lead))
-                continue;
-            for (int trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!IsTrailByte(trail))
-                    continue;
-                char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                pair[lead << 8 | trail] = ConvertWithIconv(toUnicode, bytes, 2);
-            }
-        }
-        iconv_close(toUnicode);
-
-        // The reverse direction takes iconv's own choice among duplicate codes.
-        iconv_t fromUnicode = iconv_open("CP932", "UTF-16LE");
-        for (uint32_t unit = 1; unit < 0x10000; ++unit) {
-            if (unit >= 0xD800 && unit <= 0xDFFF)
-                continue;
-            char16_t source = static_cast<char16_t>(unit);
-            unsigned char bytes[4] = {};
-            char* in = reinterpret_cast<char*>(&source);
-            char* out = reinterpret_cast<char*>(bytes);
-            size_t inLeft = 2, outLeft = sizeof bytes;
-            iconv(fromUnicode, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(fromUnicode, &in, &inLeft, &out, &outLeft) == static_cast<size_t>(-1))
-                continue;
-            size_t written = sizeof bytes - outLeft;
-            if (written == 1)
-                fromUnit[unit] = bytes[0];
-            if (written == 2)
-                fromUnit[unit] = static_cast<uint16_t>(bytes[1] << 8 | bytes[0]);
-        }
-        iconv_close(fromUnicode);
-    }
-};
-
-const Cp932Tables& Tables() {
-    static const Cp932Tables* tables =
-        new Cp932Tables();  // built on first use, kept for the process
-    return *tables;
+// The bytes Utf16ToAnsi writes for a unit: the default character where code
+// page 932 has no form for it.
+uint16_t AnsiBytesOf(char16_t unit) {
+    const uint16_t bytes = Cp932BytesOf(unit);
+    return bytes ? bytes : kDefaultAnsiChar;
 }
 
 bool IsSurrogatePair(const char16_t* u) {
@@ -117,17 +41,16 @@ bool Put(Unit* out, size_t room, size_t& written, Unit value) {
 size_t AnsiToUtf16(const char* text, char16_t* out, size_t room) {
     if (room == 0)
         return 0;
-    const Cp932Tables& tables = Tables();
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t written = 0;
     // One unit per character, and one left for the terminator.
     while (*p && written + 1 < room) {
         char16_t unit;
-        if (IsLeadByte(p[0]) && IsTrailByte(p[1])) {
-            unit = tables.pair[p[0] << 8 | p[1]];
+        if (IsCp932LeadByte(p[0]) && IsCp932TrailByte(p[1])) {
+            unit = Cp932PairUnit(p[0], p[1]);
             p += 2;
         } else {
-            unit = tables.single[*p];
+            unit = Cp932SingleUnit(*p);
             ++p;
         }
         out[written++] = unit ? unit : kUnmappedUnit;
@@ -139,7 +62,6 @@ size_t AnsiToUtf16(const char* text, char16_t* out, size_t room) {
 size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     if (room == 0)
         return 0;
-    const Cp932Tables& tables = Tables();
     size_t written = 0;
     const char16_t* u = units;
     // While three bytes are left, every character fits, so the room is not
@@ -147,7 +69,7 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     // or two, the second overwritten by what follows a single byte, since
     // kana, kanji and ASCII alternate unpredictably.
     for (; *u && written + 3 <= room; ++u) {
-        const uint16_t bytes = tables.fromUnit[*u];
+        const uint16_t bytes = AnsiBytesOf(*u);
         if (IsSurrogatePair(u))
             ++u;  // one character
         out[written] = static_cast<char>(bytes & 0xFF);
@@ -157,7 +79,7 @@ size_t Utf16ToAnsi(const char16_t* units, char* out, size_t room) {
     }
     // Close to the end of the room, one character at a time.
     for (; *u; ++u) {
-        const uint16_t bytes = tables.fromUnit[*u];
+        const uint16_t bytes = AnsiBytesOf(*u);
         if (IsSurrogatePair(u))
             ++u;  // one character
         const size_t length = 1 + (bytes > 0xFF);
@@ -184,32 +106,12 @@ size_t PutUtf8Character(const char16_t* u, char* out, size_t room, size_t& writt
         code = 0x10000 + ((code - 0xD800) << 10) + (u[1] - 0xDC00);
         units = 2;
     } else if (code >= 0xD800 && code <= 0xDFFF) {
-        code = kReplacementUnit;  // a lone surrogate has no UTF-8 form
+        code = kReplacementCharacter;  // a lone surrogate has no UTF-8 form
     }
     const size_t length = code < 0x80 ? 1 : code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
     if (written + length >= room)
         return 0;
-    char* o = out + written;
-    switch (length) {
-        case 1:
-            o[0] = static_cast<char>(code);
-            break;
-        case 2:
-            o[0] = static_cast<char>(0xC0 | code >> 6);
-            o[1] = static_cast<char>(0x80 | (code & 0x3F));
-            break;
-        case 3:
-            o[0] = static_cast<char>(0xE0 | code >> 12);
-            o[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            o[2] = static_cast<char>(0x80 | (code & 0x3F));
-            break;
-        default:
-            o[0] = static_cast<char>(0xF0 | code >> 18);
-            o[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            o[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            o[3] = static_cast<char>(0x80 | (code & 0x3F));
-            break;
-    }
+    WriteUtf8(code, out + written);
     written += length;
     return units;
 }
@@ -316,28 +218,6 @@ size_t Utf8BlockToUtf16(const uint8_t* p, char16_t* out, size_t& written) {
 }
 #endif
 
-// The length of the form that a byte begins, and the range of its second byte
-// that keeps out overlong forms, surrogates and codes above U+10FFFF; 0 for
-// a byte that begins none.
-struct Utf8Form {
-    size_t length;
-    uint8_t secondLow, secondHigh;
-};
-
-Utf8Form FormOf(uint8_t c) {
-    if (c < 0x80)
-        return {1, 0, 0};
-    if (c >= 0xC2 && c <= 0xDF)
-        return {2, 0x80, 0xBF};
-    if (c >= 0xE0 && c <= 0xEF)
-        return {3, static_cast<uint8_t>(c == 0xE0 ? 0xA0 : 0x80),
-                static_cast<uint8_t>(c == 0xED ? 0x9F : 0xBF)};
-    if (c >= 0xF0 && c <= 0xF4)
-        return {4, static_cast<uint8_t>(c == 0xF0 ? 0x90 : 0x80),
-                static_cast<uint8_t>(c == 0xF4 ? 0x8F : 0xBF)};
-    return {0, 0, 0};
-}
-
 }  // namespace
 
 // Decodes the longest valid sequence at p. A byte that can begin no form is
@@ -382,24 +262,12 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
                 }
             }
         }
-        const Utf8Form form = FormOf(c);
-        // The bytes that can still begin the form: its lead, a second byte
-        // in the lead's range, then any continuation bytes. A form cut short
-        // (the end of the text is no continuation byte) is one U+FFFD for
-        // all of them, the practice that Unicode recommends and the platform
-        // follows: "%E3%81" cut from an address reads as one character.
-        size_t length = 1;
-        if (form.length > 1 && p[1] >= form.secondLow && p[1] <= form.secondHigh) {
-            length = 2;
-            while (length < form.length && (p[length] & 0xC0) == 0x80)
-                ++length;
-        }
-        uint32_t code = kReplacementUnit;
-        if (length == form.length) {
-            code = c & (length > 1 ? 0x7F >> length : 0x7F);
-            for (size_t i = 1; i < length; ++i)
-                code = code << 6 | (p[i] & 0x3F);
-        }
+        // A form cut short (the end of the text is no continuation byte) is
+        // one U+FFFD for all of its bytes, the practice that Unicode
+        // recommends and the platform follows: "%E3%81" cut from an address
+        // reads as one character.
+        const Utf8Character character = NextUtf8Character(p, SIZE_MAX);
+        const uint32_t code = character.code;
         if (code >= 0x10000) {
             if (written + 2 >= room)
                 break;
@@ -408,7 +276,7 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room) {
         } else if (!Put(out, room, written, static_cast<char16_t>(code))) {
             break;
         }
-        p += length;
+        p += character.length;
     }
     out[written++] = 0;
     return written;

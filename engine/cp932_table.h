@@ -1,0 +1,52 @@
+// Code page 932 as data: each byte's and each lead-trail pair's UTF-16 unit,
+// and each BMP unit's bytes. The data (cp932_table_data.inc) is written by
+// make_cp932_table from iconv's CP932 and committed, so that every build has
+// the same tables and no run fills one; tests/engine compares it with iconv.
+//   cmake --build build/gcc --target make_cp932_table &&
+//   build/gcc/engine/make_cp932_table > engine/cp932_table_data.inc
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr int kCp932LeadCount = 60;  // 0x81-0x9F and 0xE0-0xFC
+constexpr int kCp932FirstTrail = 0x40;
+constexpr int kCp932LastTrail = 0xFC;
+constexpr int kCp932TrailCount = kCp932LastTrail - kCp932FirstTrail + 1;
+
+constexpr bool IsCp932LeadByte(uint8_t c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+constexpr bool IsCp932TrailByte(uint8_t c) {
+    return c >= kCp932FirstTrail && c <= kCp932LastTrail && c != 0x7F;
+}
+
+// Where a pair's unit stands in kCp932PairUnits.
+constexpr size_t Cp932PairIndex(uint8_t lead, uint8_t trail) {
+    return static_cast<size_t>((lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31) * kCp932TrailCount +
+                               (trail - kCp932FirstTrail));
+}
+
+extern const char16_t kCp932SingleUnits[256];  // 0 for lead bytes and unmapped bytes
+extern const char16_t kCp932PairUnits[kCp932LeadCount * kCp932TrailCount];  // 0: unmapped
+extern const uint8_t kCp932UnitPages[256];  // each unit's high byte to its page; 0 empty
+extern const uint16_t kCp932PageCodes[];    // 256 codes a page, as Cp932BytesOf gives them
+
+// The unit of a single byte that is no lead byte, 0 where it maps to none.
+inline char16_t Cp932SingleUnit(uint8_t byte) {
+    return kCp932SingleUnits[byte];
+}
+
+// The unit of a lead byte and a trail byte, 0 where the pair maps to none.
+inline char16_t Cp932PairUnit(uint8_t lead, uint8_t trail) {
+    return kCp932PairUnits[Cp932PairIndex(lead, trail)];
+}
+
+// The bytes of a BMP unit in the order they are written: the first in the
+// low half, the second in the high half (0 there for a single byte: no
+// second byte is 0); 0 where code page 932 has no form for the unit. Where
+// several codes read as one unit, this is iconv's choice among them, and a
+// few units have a form that reads back as another (U+00A5 as "\").
+inline uint16_t Cp932BytesOf(char16_t unit) {
+    return kCp932PageCodes[kCp932UnitPages[unit >> 8] * 256 + (unit & 0xFF)];
+}

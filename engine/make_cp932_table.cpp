@@ -1,0 +1,125 @@
+// Writes cp932_table_data.inc, code page 932 as data, from the build machine's
+// own CP932 conversion (iconv). The table is committed, so that every build,
+// the Windows and WebAssembly ones included, has the same data and no run
+// fills a table; a native test compares it with iconv entry by entry.
+//
+//   make_cp932_table > engine/cp932_table_data.inc
+#include <iconv.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "cp932_table.h"
+
+namespace {
+
+// One conversion through iconv; false where iconv has no form for it.
+bool Convert(iconv_t cd, const void* source, size_t length, void* out, size_t room,
+             size_t* written) {
+    char* in = static_cast<char*>(const_cast<void*>(source));
+    char* o = static_cast<char*>(out);
+    size_t inLeft = length, outLeft = room;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1) || inLeft != 0)
+        return false;
+    *written = room - outLeft;
+    return true;
+}
+
+// The BMP unit of a code page 932 sequence, or 0.
+uint16_t UnitOf(iconv_t toUnicode, const uint8_t* bytes, size_t length) {
+    uint16_t units[4] = {};
+    size_t written = 0;
+    if (!Convert(toUnicode, bytes, length, units, sizeof units, &written) || written != 2)
+        return 0;
+    return units[0];
+}
+
+// The code page 932 bytes of a unit, first byte low; 0 where iconv has none.
+uint16_t BytesOf(iconv_t fromUnicode, uint16_t unit) {
+    uint8_t bytes[4] = {};
+    size_t written = 0;
+    if (!Convert(fromUnicode, &unit, 2, bytes, sizeof bytes, &written))
+        return 0;
+    if (written == 1)
+        return bytes[0];
+    if (written == 2)
+        return static_cast<uint16_t>(bytes[1] << 8 | bytes[0]);
+    return 0;
+}
+
+void WriteArray(const char* declaration, const uint16_t* values, size_t count) {
+    std::printf("%s = {\n", declaration);
+    for (size_t i = 0; i < count; ++i)
+        std::printf("%s0x%04X,%s", i % 12 ? " " : "    ", values[i], i % 12 == 11 ? "\n" : "");
+    std::printf("%s};\n\n", count % 12 ? "\n" : "");
+}
+
+}  // namespace
+
+int main() {
+    iconv_t toUnicode = iconv_open("UTF-16LE", "CP932");
+    iconv_t fromUnicode = iconv_open("CP932", "UTF-16LE");
+    if (toUnicode == reinterpret_cast<iconv_t>(-1) ||
+        fromUnicode == reinterpret_cast<iconv_t>(-1)) {
+        std::fprintf(stderr, "make_cp932_table: iconv has no CP932\n");
+        return 1;
+    }
+
+    uint16_t single[256] = {};
+    for (int c = 1; c < 256; ++c) {
+        const uint8_t byte = static_cast<uint8_t>(c);
+        if (!IsCp932LeadByte(byte))
+            single[c] = c < 0x80 ? byte : UnitOf(toUnicode, &byte, 1);
+    }
+    std::vector<uint16_t> pairs(kCp932LeadCount * kCp932TrailCount);
+    for (int lead = 0x80; lead < 0x100; ++lead) {
+        if (!IsCp932LeadByte(static_cast<uint8_t>(lead)))
+            continue;
+        for (int trail = kCp932FirstTrail; trail <= kCp932LastTrail; ++trail) {
+            const uint8_t bytes[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
+            if (IsCp932TrailByte(bytes[1]))
+                pairs[Cp932PairIndex(bytes[0], bytes[1])] = UnitOf(toUnicode, bytes, 2);
+        }
+    }
+
+    // The units by pages of 256; page 0 of the data is the empty one, shared
+    // by every page that holds no code.
+    uint16_t pageOf[256] = {};
+    std::vector<uint16_t> pages(256, 0);
+    for (int page = 0; page < 256; ++page) {
+        uint16_t codes[256] = {};
+        bool any = false;
+        for (int low = 0; low < 256; ++low) {
+            const uint16_t unit = static_cast<uint16_t>(page << 8 | low);
+            if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF))
+                continue;
+            codes[low] = BytesOf(fromUnicode, unit);
+            any = any || codes[low];
+        }
+        if (!any)
+            continue;
+        pageOf[page] = static_cast<uint16_t>(pages.size() / 256);
+        pages.insert(pages.end(), codes, codes + 256);
+    }
+    iconv_close(toUnicode);
+    iconv_close(fromUnicode);
+
+    std::printf(
+        "// Code page 932 as data, written by make_cp932_table from iconv's CP932.\n"
+        "// Do not edit: run the tool again (see cp932_table.h).\n\n");
+    WriteArray("const char16_t kCp932SingleUnits[256]", single, 256);
+    char declaration[96];
+    std::snprintf(declaration, sizeof declaration, "const char16_t kCp932PairUnits[%zu]",
+                  pairs.size());
+    WriteArray(declaration, pairs.data(), pairs.size());
+    std::printf("const uint8_t kCp932UnitPages[256] = {\n");
+    for (int i = 0; i < 256; ++i)
+        std::printf("%s%u,%s", i % 16 ? " " : "    ", pageOf[i], i % 16 == 15 ? "\n" : "");
+    std::printf("};\n\n");
+    std::snprintf(declaration, sizeof declaration, "const uint16_t kCp932PageCodes[%zu]",
+                  pages.size());
+    WriteArray(declaration, pages.data(), pages.size());
+    return 0;
+}
