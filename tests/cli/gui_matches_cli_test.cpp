@@ -386,7 +386,8 @@ TEST_F(GuiMatchesCli, TheSameTextsGiveTheSameResults) {
         if (c.throughBox && out.size() >= 2)  // the answer's own line break is no part of it
             out = ThroughBox(out.substr(0, out.size() - 2)) + "\r\n";
         EXPECT_EQ(Visible(out), Visible(expected)) << Describe(c) << ", as an argument";
-        EXPECT_EQ(byArgument.exitCode, 0u) << Describe(c);
+        // What code page 932 lacks is lost in this mode: a fault of the run.
+        EXPECT_EQ(byArgument.exitCode, c.defaultChars != 0 ? 1u : 0u) << Describe(c);
         if (c.throughBox) {
             EXPECT_NE(byArgument.out, expected) << Describe(c) << " needs no box conversion";
         }

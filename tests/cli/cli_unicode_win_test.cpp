@@ -1,0 +1,269 @@
+// varnoke-cli.exe under Wine on the table of Unicode cases: started with a
+// UTF-16 command line, as Windows starts it, once with pipes (the run's UTF-8
+// as bytes) and once with a console of its own (what the console shows,
+// which the program writes through WriteConsoleW).
+//   cli_unicode_tests VARNOKE_CLI_EXE
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "unicode_cases.h"
+#include "visible_bytes.h"
+
+namespace {
+
+std::string gCliExe;
+
+std::wstring Wide(const std::string& utf8) {
+    int count =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(count), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), &wide[0], count);
+    return wide;
+}
+
+std::string Utf8(const std::wstring& wide) {
+    int count = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(count), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], count,
+                        nullptr, nullptr);
+    return utf8;
+}
+
+// The C runtime's rules: backslashes are literal except before a quote.
+std::wstring Quoted(const std::wstring& arg) {
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+std::wstring CommandLine(const std::vector<std::string>& args) {
+    std::wstring line = Quoted(Wide(gCliExe));
+    for (const std::string& arg : args)
+        line += L" " + Quoted(Wide(arg));
+    return line;
+}
+
+std::string ReadAll(HANDLE pipe) {
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    return text;
+}
+
+std::string WithCrLf(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+struct CliRun {
+    std::string out, err;
+    DWORD status = 999;
+};
+
+// `console`: standard output is this process's console, not a pipe.
+CliRun Start(const std::vector<std::string>& args, const std::string& input, HANDLE console) {
+    CliRun run;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE inRead, inWrite, outRead = nullptr, outWrite, errRead, errWrite;
+    CreatePipe(&inRead, &inWrite, &inherit, 0);
+    CreatePipe(&errRead, &errWrite, &inherit, 0);
+    if (console) {
+        outWrite = console;
+    } else {
+        CreatePipe(&outRead, &outWrite, &inherit, 0);
+        SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    }
+    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+
+    std::wstring line = CommandLine(args);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = inRead;
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
+    PROCESS_INFORMATION process{};
+    BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                  &startup, &process);
+    CloseHandle(inRead);
+    if (!console)
+        CloseHandle(outWrite);
+    CloseHandle(errWrite);
+    if (started) {
+        DWORD written = 0;
+        if (!input.empty())
+            WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+        CloseHandle(inWrite);
+        if (outRead)
+            run.out = ReadAll(outRead);  // small outputs: standard error fits its pipe meanwhile
+        run.err = ReadAll(errRead);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &run.status);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+    } else {
+        CloseHandle(inWrite);
+    }
+    if (outRead)
+        CloseHandle(outRead);
+    CloseHandle(errRead);
+    return run;
+}
+
+std::string Describe(const UnicodeCase& c) {
+    std::string text = "varnoke-cli.exe";
+    for (const std::string& arg : c.args)
+        text += " '" + arg + "'";
+    if (!c.input.empty())
+        text += " with input \"" + Visible(c.input) + "\"";
+    return text;
+}
+
+bool NamesEncoding(const UnicodeCase& c) {
+    for (const std::string& arg : c.args)
+        if (arg.rfind("--encoding", 0) == 0)
+            return true;
+    return false;
+}
+
+void CheckErrAndStatus(const UnicodeCase& c, const CliRun& run, const char* how) {
+    if (c.err.empty()) {
+        EXPECT_EQ(run.err, "") << Describe(c) << how;
+    } else {
+        EXPECT_NE(run.err.find(c.err), std::string::npos)
+            << Describe(c) << how << ": standard error \"" << run.err << "\"";
+    }
+    EXPECT_EQ(run.status, static_cast<DWORD>(c.status)) << Describe(c) << how;
+}
+
+TEST(CliUnicodeOnWindows, PipesInUtf8ModeGiveTheTablesBytes) {
+    for (const UnicodeCase& c : UnicodeCases()) {
+        std::vector<std::string> args = c.args;
+        if (!NamesEncoding(c))
+            args.insert(args.begin(), {"--encoding", "utf-8"});
+        CliRun run = Start(args, c.input, nullptr);
+        EXPECT_EQ(Visible(run.out), Visible(WithCrLf(c.out))) << Describe(c);
+        CheckErrAndStatus(c, run, ", through pipes");
+    }
+}
+
+TEST(CliUnicodeOnWindows, RedirectedOutputIsCodePage932ByDefault) {
+    CliRun run = Start({"decode", "%E3%81%82", "%F0%9F%98%80"}, "", nullptr);
+    EXPECT_EQ(Visible(run.out), Visible("\x82\xA0\r\n??\r\n"));
+    EXPECT_NE(run.err.find("code page 932 lacks"), std::string::npos) << run.err;
+    EXPECT_EQ(run.status, 1u);
+}
+
+// A console of this process's own, cleared before each run; its rows read
+// back as text, each without the blanks that fill it.
+class Console {
+public:
+    bool Open() {
+        FreeConsole();
+        if (!AllocConsole())
+            return false;
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        handle_ =
+            CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+        DWORD mode;
+        return handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+    }
+    HANDLE handle() const { return handle_; }
+
+    void Clear() {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(handle_, &info);
+        DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y), done;
+        FillConsoleOutputCharacterW(handle_, L' ', cells, COORD{0, 0}, &done);
+        SetConsoleCursorPosition(handle_, COORD{0, 0});
+    }
+
+    // The rows above the cursor, each ended by "\n".
+    std::string Text() {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        GetConsoleScreenBufferInfo(handle_, &info);
+        std::string text;
+        std::wstring row(static_cast<size_t>(info.dwSize.X), L' ');
+        for (SHORT y = 0; y < info.dwCursorPosition.Y; ++y) {
+            DWORD got = 0;
+            ReadConsoleOutputCharacterW(handle_, &row[0], static_cast<DWORD>(row.size()),
+                                        COORD{0, y}, &got);
+            std::wstring shown = row.substr(0, got);
+            shown.erase(shown.find_last_not_of(L' ') + 1);
+            text += Utf8(shown) + "\n";
+        }
+        return text;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+// A console gets every character whole, in UTF-8 mode (its default) and in
+// code page 932 mode alike; the rows of the table that fit on it.
+TEST(CliUnicodeOnWindows, AConsoleShowsEveryCharacter) {
+    Console console;
+    ASSERT_TRUE(console.Open()) << "no console: Wine needs a display for one";
+    int shown = 0;
+    for (const UnicodeCase& c : UnicodeCases()) {
+        bool tsv = false, replaced = c.out.find("\xEF\xBF\xBD") != std::string::npos;
+        for (const std::string& arg : c.args)
+            tsv = tsv || arg == "--tsv";
+        if (!c.input.empty() || tsv || replaced || NamesEncoding(c))
+            continue;  // tabs and U+FFFD are the console's to show as it likes
+        console.Clear();
+        CliRun run = Start(c.args, "", console.handle());
+        EXPECT_EQ(console.Text(), c.out) << Describe(c) << ", on a console";
+        CheckErrAndStatus(c, run, ", on a console");
+        ++shown;
+    }
+    EXPECT_GE(shown, 8) << "the table lost the rows a console can show";
+
+    const UnicodeCase cp932[] = {
+        {{"--encoding", "cp932", "decode", "%82%A0%83%5C", "%E3%81%82"}, "", "あソ\nあ\n", "", 0},
+        {{"--encoding", "cp932", "encode", "-c", "sjis", "表"}, "", "%95%5c\n", "", 0},
+    };
+    for (const UnicodeCase& c : cp932) {
+        console.Clear();
+        CliRun run = Start(c.args, "", console.handle());
+        EXPECT_EQ(console.Text(), c.out) << Describe(c) << ", on a console";
+        CheckErrAndStatus(c, run, ", on a console");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: cli_unicode_tests VARNOKE_CLI_EXE\n");
+        return 2;
+    }
+    gCliExe = argv[1];
+    return RUN_ALL_TESTS();
+}
