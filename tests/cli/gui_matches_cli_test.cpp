@@ -351,6 +351,15 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// The CLI tells of a reading that a decoded zero ends, where the box just
+// shows it up to the zero.
+std::string WithoutZeroNote(const std::string& err) {
+    const std::string note =
+        "varnoke-cli: readings that a decoded zero byte ends (the desktop program shows them up "
+        "to it): 1\r\n";
+    return err == note ? "" : err;
+}
+
 class GuiMatchesCli : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -402,7 +411,7 @@ TEST_F(GuiMatchesCli, TheSameTextsGiveTheSameResults) {
             EXPECT_NE(byArgument.err.find("written as \"?\"" + count), std::string::npos)
                 << Describe(c) << ": standard error \"" << byArgument.err << "\"";
         } else if (c.defaultChars == 0) {
-            EXPECT_EQ(byArgument.err, "") << Describe(c);
+            EXPECT_EQ(WithoutZeroNote(byArgument.err), "") << Describe(c);
         }
     }
     EXPECT_GE(labelled, 3) << "the table lost its cases with several readings";
