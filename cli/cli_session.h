@@ -53,10 +53,9 @@ private:
     bool AnswerDecode(const char* text, size_t length);
     bool DecodeToBytes(const char* text, size_t length, CandidateChoice* choice,
                        const uint8_t** decoded, size_t* bytes, char** work);
-    bool ShowUnicodeAnswer(const char* text, size_t length, CandidateMask candidates,
-                           const uint8_t* decoded, size_t bytes);
-    bool ShowCodePageAnswer(const char* text, size_t length, CandidateMask candidates, char* work,
-                            size_t bytes);
+    bool ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* decoded, size_t bytes);
+    bool ShowCodePageAnswer(CandidateMask candidates, char* work, size_t bytes);
+    bool FinishDecodeAnswer(bool several);
     bool AppendWholeCodePageReading(CharsetIndex charset, char* work, size_t bytes);
     bool AnswerDetect(const char* text, size_t length);
     bool AppendField(const char* text, size_t length);

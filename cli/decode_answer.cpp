@@ -142,15 +142,26 @@ bool CliSession::AnswerDecode(const char* text, size_t length) {
     if (options_.tsv && (!AppendField(text, length) || !answer_.Append("\t") ||
                          !AppendCandidateNames(candidates, answer_)))
         return false;
-    return unicode_ ? ShowUnicodeAnswer(text, length, candidates, decoded, bytes)
-                    : ShowCodePageAnswer(text, length, candidates, work, bytes);
+    return unicode_ ? ShowUnicodeAnswer(candidates, decoded, bytes)
+                    : ShowCodePageAnswer(candidates, work, bytes);
+}
+
+// A row goes out whole; a single reading gets its line break, several have theirs.
+bool CliSession::FinishDecodeAnswer(bool several) {
+    if (options_.tsv) {
+        if (!answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+            return false;
+        out_.Append(answer_.text(), answer_.length());
+    } else if (!several) {
+        out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+    }
+    return true;
 }
 
 // Each reading is written straight into the output; among several, each
 // behind its label and ended by a line break. A decoded zero ends a reading
 // as the desktop program's box ends it; a --tsv column holds all of it.
-bool CliSession::ShowUnicodeAnswer(const char*, size_t, CandidateMask candidates,
-                                   const uint8_t* decoded, size_t bytes) {
+bool CliSession::ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* decoded, size_t bytes) {
     const bool several = IsSeveral(candidates);
     for (int i = 0; i < kCharsetCount; ++i) {
         const CharsetIndex charset = static_cast<CharsetIndex>(i);
@@ -187,20 +198,12 @@ bool CliSession::ShowUnicodeAnswer(const char*, size_t, CandidateMask candidates
         if (several)
             out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
     }
-    if (options_.tsv) {
-        if (!answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
-            return false;
-        out_.Append(answer_.text(), answer_.length());
-    } else if (!several) {
-        out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
-    }
-    return true;
+    return FinishDecodeAnswer(several);
 }
 
 // The desktop program's readings, byte for byte, each made by the engine
 // for its one candidate from the same decoded bytes.
-bool CliSession::ShowCodePageAnswer(const char*, size_t, CandidateMask candidates, char* work,
-                                    size_t bytes) {
+bool CliSession::ShowCodePageAnswer(CandidateMask candidates, char* work, size_t bytes) {
     const DecodeLayout& layout = layout_;
     const bool several = IsSeveral(candidates);
     for (int i = 0; i < kCharsetCount; ++i) {
@@ -227,14 +230,7 @@ bool CliSession::ShowCodePageAnswer(const char*, size_t, CandidateMask candidate
         if (several)
             out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
     }
-    if (options_.tsv) {
-        if (!answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
-            return false;
-        out_.Append(answer_.text(), answer_.length());
-    } else if (!several) {
-        out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
-    }
-    return true;
+    return FinishDecodeAnswer(several);
 }
 
 // A --tsv column in code page 932 mode: the reading of every stretch of the

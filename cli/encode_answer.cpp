@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "cli_session.h"
+#include "cp932_table.h"
 #include "terminal.h"
 #include "code_page.h"
 #include "encode.h"
@@ -35,14 +36,6 @@ private:
     SessionCounts& counts_;
 };
 
-// Code page 932's lead and trail bytes, as its converters take them.
-bool IsLeadByte(uint8_t c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-bool IsTrailByte(uint8_t c) {
-    return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
-
 }  // namespace
 
 // Code page 932 mode, EUC: a double-byte character whose lead byte is 0xF0
@@ -51,7 +44,8 @@ bool IsTrailByte(uint8_t c) {
 void CliSession::NameUserDefinedInEuc(const char* text, size_t length) {
     for (size_t i = 0; i < length; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
-        if (!IsLeadByte(c) || i + 1 == length || !IsTrailByte(static_cast<uint8_t>(text[i + 1])))
+        if (!IsCp932LeadByte(c) || i + 1 == length ||
+            !IsCp932TrailByte(static_cast<uint8_t>(text[i + 1])))
             continue;
         if (c >= 0xF0) {
             const char pair[3] = {text[i], text[i + 1], '\0'};

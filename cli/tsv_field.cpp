@@ -2,15 +2,9 @@
 
 #include <cstdint>
 
-namespace {
+#include "cp932_table.h"
 
-// The lead and trail bytes of code page 932, as its converters take them.
-bool IsLeadByte(uint8_t c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-bool IsTrailByte(uint8_t c) {
-    return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
+namespace {
 
 char EscapeLetter(char c) {
     switch (c) {
@@ -40,8 +34,8 @@ bool AppendTsvField(TerminalEncoding encoding, const char* text, size_t length, 
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
-        if (cp932 && IsLeadByte(c)) {
-            if (i + 1 < length && IsTrailByte(static_cast<uint8_t>(text[i + 1]))) {
+        if (cp932 && IsCp932LeadByte(c)) {
+            if (i + 1 < length && IsCp932TrailByte(static_cast<uint8_t>(text[i + 1]))) {
                 out[written++] = text[i];
                 out[written++] = text[++i];
             } else {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "unicode_cases.h"
 #include "visible_bytes.h"
 
@@ -59,15 +60,6 @@ std::wstring CommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
-std::string ReadAll(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    return text;
-}
-
 std::string WithCrLf(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -78,60 +70,9 @@ std::string WithCrLf(const std::string& text) {
     return out;
 }
 
-struct CliRun {
-    std::string out, err;
-    DWORD status = 999;
-};
-
 // `console`: standard output is this process's console, not a pipe.
-CliRun Start(const std::vector<std::string>& args, const std::string& input, HANDLE console) {
-    CliRun run;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE inRead, inWrite, outRead = nullptr, outWrite, errRead, errWrite;
-    CreatePipe(&inRead, &inWrite, &inherit, 0);
-    CreatePipe(&errRead, &errWrite, &inherit, 0);
-    if (console) {
-        outWrite = console;
-    } else {
-        CreatePipe(&outRead, &outWrite, &inherit, 0);
-        SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    }
-    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-
-    std::wstring line = CommandLine(args);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    PROCESS_INFORMATION process{};
-    BOOL started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                  &startup, &process);
-    CloseHandle(inRead);
-    if (!console)
-        CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    if (started) {
-        DWORD written = 0;
-        if (!input.empty())
-            WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-        CloseHandle(inWrite);
-        if (outRead)
-            run.out = ReadAll(outRead);  // small outputs: standard error fits its pipe meanwhile
-        run.err = ReadAll(errRead);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &run.status);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    } else {
-        CloseHandle(inWrite);
-    }
-    if (outRead)
-        CloseHandle(outRead);
-    CloseHandle(errRead);
-    return run;
+ChildRun Start(const std::vector<std::string>& args, const std::string& input, HANDLE console) {
+    return RunChild(CommandLine(args), input, console);
 }
 
 std::string Describe(const UnicodeCase& c) {
@@ -150,14 +91,14 @@ bool NamesEncoding(const UnicodeCase& c) {
     return false;
 }
 
-void CheckErrAndStatus(const UnicodeCase& c, const CliRun& run, const char* how) {
+void CheckErrAndStatus(const UnicodeCase& c, const ChildRun& run, const char* how) {
     if (c.err.empty()) {
         EXPECT_EQ(run.err, "") << Describe(c) << how;
     } else {
         EXPECT_NE(run.err.find(c.err), std::string::npos)
             << Describe(c) << how << ": standard error \"" << run.err << "\"";
     }
-    EXPECT_EQ(run.status, static_cast<DWORD>(c.status)) << Describe(c) << how;
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.status)) << Describe(c) << how;
 }
 
 TEST(CliUnicodeOnWindows, PipesInUtf8ModeGiveTheTablesBytes) {
@@ -165,17 +106,17 @@ TEST(CliUnicodeOnWindows, PipesInUtf8ModeGiveTheTablesBytes) {
         std::vector<std::string> args = c.args;
         if (!NamesEncoding(c))
             args.insert(args.begin(), {"--encoding", "utf-8"});
-        CliRun run = Start(args, c.input, nullptr);
+        ChildRun run = Start(args, c.input, nullptr);
         EXPECT_EQ(Visible(run.out), Visible(WithCrLf(c.out))) << Describe(c);
         CheckErrAndStatus(c, run, ", through pipes");
     }
 }
 
 TEST(CliUnicodeOnWindows, RedirectedOutputIsCodePage932ByDefault) {
-    CliRun run = Start({"decode", "%E3%81%82", "%F0%9F%98%80"}, "", nullptr);
+    ChildRun run = Start({"decode", "%E3%81%82", "%F0%9F%98%80"}, "", nullptr);
     EXPECT_EQ(Visible(run.out), Visible("\x82\xA0\r\n??\r\n"));
     EXPECT_NE(run.err.find("code page 932 lacks"), std::string::npos) << run.err;
-    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.exitCode, 1u);
 }
 
 // A console of this process's own, cleared before each run; its rows read
@@ -237,7 +178,7 @@ TEST(CliUnicodeOnWindows, AConsoleShowsEveryCharacter) {
         if (!c.input.empty() || tsv || replaced || NamesEncoding(c))
             continue;  // tabs and U+FFFD are the console's to show as it likes
         console.Clear();
-        CliRun run = Start(c.args, "", console.handle());
+        ChildRun run = Start(c.args, "", console.handle());
         EXPECT_EQ(console.Text(), c.out) << Describe(c) << ", on a console";
         CheckErrAndStatus(c, run, ", on a console");
         ++shown;
@@ -250,7 +191,7 @@ TEST(CliUnicodeOnWindows, AConsoleShowsEveryCharacter) {
     };
     for (const UnicodeCase& c : cp932) {
         console.Clear();
-        CliRun run = Start(c.args, "", console.handle());
+        ChildRun run = Start(c.args, "", console.handle());
         EXPECT_EQ(console.Text(), c.out) << Describe(c) << ", on a console";
         CheckErrAndStatus(c, run, ", on a console");
     }

@@ -1,0 +1,16 @@
+// Runs a console program to its end with its standard input from a text,
+// its standard error (and unless given, its standard output) into strings.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct ChildRun {
+    std::string out, err;
+    DWORD exitCode = 999;  // 999: the program did not start
+};
+
+// `commandLine` as CreateProcessW takes it; `output`, an inheritable handle
+// (a console's) for standard output instead of a pipe.
+ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE output = nullptr);
