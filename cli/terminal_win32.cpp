@@ -93,6 +93,8 @@ TerminalEncoding DefaultTerminalEncoding() {
     return StandardOutputIsConsole() ? TerminalEncoding::kUtf8 : TerminalEncoding::kCp932;
 }
 
+// Character by character, so that each one the code page lacks is counted
+// once, a surrogate pair too. No look-alikes: such a character is "?".
 bool TextsInEncoding(TerminalEncoding encoding, std::vector<const char*>* texts, uint64_t* lacked) {
     if (encoding == TerminalEncoding::kUtf8)
         return true;
@@ -104,21 +106,21 @@ bool TextsInEncoding(TerminalEncoding encoding, std::vector<const char*>* texts,
         int count = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
         units.assign(count > 0 ? static_cast<size_t>(count) : 1, L'\0');
         MultiByteToWideChar(CP_UTF8, 0, text, -1, &units[0], count);
-        size_t ownMarks = 0;
-        for (wchar_t unit : units)
-            ownMarks += unit == L'?';
-        // No look-alikes: a character the code page lacks is "?" and counted.
-        int bytes = WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, units.c_str(), -1,
-                                        nullptr, 0, nullptr, nullptr);
         std::string& out = converted[i];
-        out.assign(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
-        WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, units.c_str(), -1, &out[0], bytes,
-                            nullptr, nullptr);
-        out.resize(out.size() - 1);
-        size_t marks = 0;
-        for (char c : out)
-            marks += c == '?';
-        *lacked += marks - ownMarks;
+        out.clear();
+        for (size_t k = 0; units[k] != L'\0';) {
+            int length = units[k] >= 0xD800 && units[k] <= 0xDBFF && units[k + 1] >= 0xDC00 &&
+                                 units[k + 1] <= 0xDFFF
+                             ? 2
+                             : 1;
+            char bytes[8];
+            BOOL usedDefault = FALSE;
+            int written = WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, &units[k], length,
+                                              bytes, sizeof bytes, nullptr, &usedDefault);
+            out.append(bytes, written > 0 ? static_cast<size_t>(written) : 0);
+            *lacked += usedDefault ? 1 : 0;
+            k += static_cast<size_t>(length);
+        }
         (*texts)[i] = out.c_str();
     }
     return true;

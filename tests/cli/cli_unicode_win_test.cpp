@@ -119,6 +119,18 @@ TEST(CliUnicodeOnWindows, RedirectedOutputIsCodePage932ByDefault) {
     EXPECT_EQ(run.exitCode, 1u);
 }
 
+// In code page 932 mode a character of the command line that the code page
+// lacks is "?" (Wine writes one for each unit of a pair), counted once.
+TEST(CliUnicodeOnWindows, ArgumentsOutsideCodePage932AreCountedInItsMode) {
+    ChildRun run = Start({"--encoding", "cp932", "encode", "-c", "utf8", "é😀a表"}, "", nullptr);
+    EXPECT_EQ(Visible(run.out), Visible("???a%e8%a1%a8\r\n"));
+    EXPECT_NE(run.err.find("input characters that code page 932 lacks, read as \"?\" (try "
+                           "--encoding utf-8): 2"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.exitCode, 1u);
+}
+
 // A console of this process's own, cleared before each run; its rows read
 // back as text, each without the blanks that fill it.
 class Console {
