@@ -24,9 +24,15 @@ constexpr int kExitFailure = 2;
 
 // Answers already gathered go out before the program waits for more input,
 // so that a line typed at a terminal is answered at once.
+struct FlushingInput {
+    OutputBuffer* out;
+    ByteSource input;
+};
+
 long long ReadAfterFlushing(void* context, char* buffer, size_t room) {
-    static_cast<OutputBuffer*>(context)->Flush();
-    return ReadStandardInput(buffer, room);
+    FlushingInput* flushing = static_cast<FlushingInput*>(context);
+    flushing->out->Flush();
+    return flushing->input.read(flushing->input.context, buffer, room);
 }
 
 void Complain(const char* message) {
@@ -63,8 +69,9 @@ int Report(const SessionCounts& counts) {
 }
 
 // Every line of standard input, in order; false after a message.
-bool AnswerLines(CliSession& session, OutputBuffer& out) {
-    LineReader reader(ByteSource{ReadAfterFlushing, &out});
+bool AnswerLines(CliSession& session, TerminalEncoding encoding, OutputBuffer& out) {
+    FlushingInput input{&out, StandardInputSource(encoding)};
+    LineReader reader(ByteSource{ReadAfterFlushing, &input});
     for (;;) {
         const char* line;
         size_t length;
@@ -151,7 +158,7 @@ int RunCli(int argc, const char* const* argv, uint64_t illFormedArguments) {
     if (!answered) {
         Complain("out of memory");
     } else if (options.texts.empty()) {
-        answered = AnswerLines(session, out);
+        answered = AnswerLines(session, options.encoding, out);
     } else {
         for (const char* text : options.texts) {
             if (!session.Answer(text, std::strlen(text))) {
@@ -165,7 +172,7 @@ int RunCli(int argc, const char* const* argv, uint64_t illFormedArguments) {
         return kExitFailure;
     SessionCounts counts = session.counts();
     counts.inputIllFormed += illFormedArguments;
-    counts.inputLacked += lackedArguments;
+    counts.inputLacked += lackedArguments + ConsoleInputLacked();
     int status = Report(counts);
     return answered ? status : kExitFailure;
 }

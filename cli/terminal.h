@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_options.h"
+#include "line_reader.h"
 #include "output_buffer.h"
 
 // The line break that ends each answer and each labelled reading: the
@@ -25,6 +26,15 @@ TerminalEncoding DefaultTerminalEncoding();
 // mode each is converted, a character the code page lacks becoming "?", and
 // those are added to `*lacked`. False when memory ran out.
 bool TextsInEncoding(TerminalEncoding encoding, std::vector<const char*>* texts, uint64_t* lacked);
+
+// Where the lines come from: standard input's bytes, or on Windows a console,
+// whose typed text is read as UTF-16 (ReadConsoleW) and converted to the
+// encoding, so that a character typed there reaches the program whole.
+ByteSource StandardInputSource(TerminalEncoding encoding);
+
+// In code page 932 mode, the characters typed on a console that the code
+// page lacks, read as "?".
+uint64_t ConsoleInputLacked();
 
 // Where the answers go: standard output's bytes as they are, or a console,
 // which gets each character whole through WriteConsoleW.

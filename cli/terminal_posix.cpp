@@ -7,6 +7,10 @@ const size_t kAnswerLineBreakLength = sizeof kAnswerLineBreak - 1;
 
 namespace {
 
+long long ReadBytes(void*, char* buffer, size_t room) {
+    return ReadStandardInput(buffer, room);
+}
+
 bool WriteBytes(void*, const char* data, size_t size) {
     return WriteStandardOutput(data, size);
 }
@@ -19,6 +23,14 @@ TerminalEncoding DefaultTerminalEncoding() {
 
 bool TextsInEncoding(TerminalEncoding, std::vector<const char*>*, uint64_t*) {
     return true;
+}
+
+ByteSource StandardInputSource(TerminalEncoding) {
+    return ByteSource{ReadBytes, nullptr};
+}
+
+uint64_t ConsoleInputLacked() {
+    return 0;
 }
 
 ByteSink StandardOutputSink(TerminalEncoding) {

@@ -143,10 +143,31 @@ public:
         handle_ =
             CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
+        input_ =
+            CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        &inherit, OPEN_EXISTING, 0, nullptr);
         DWORD mode;
-        return handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+        return handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode) &&
+               input_ != INVALID_HANDLE_VALUE;
     }
     HANDLE handle() const { return handle_; }
+    HANDLE input() const { return input_; }
+
+    // Keys as a user types them: each character pressed and let go.
+    void Type(const std::wstring& text) {
+        for (wchar_t c : text) {
+            INPUT_RECORD keys[2] = {};
+            for (int k = 0; k < 2; ++k) {
+                keys[k].EventType = KEY_EVENT;
+                keys[k].Event.KeyEvent.bKeyDown = k == 0;
+                keys[k].Event.KeyEvent.wRepeatCount = 1;
+                keys[k].Event.KeyEvent.uChar.UnicodeChar = c;
+                keys[k].Event.KeyEvent.wVirtualKeyCode = c == L'\r' ? VK_RETURN : 0;
+            }
+            DWORD written = 0;
+            WriteConsoleInputW(input_, keys, 2, &written);
+        }
+    }
 
     void Clear() {
         CONSOLE_SCREEN_BUFFER_INFO info;
@@ -175,6 +196,7 @@ public:
 
 private:
     HANDLE handle_ = INVALID_HANDLE_VALUE;
+    HANDLE input_ = INVALID_HANDLE_VALUE;
 };
 
 // A console gets every character whole, in UTF-8 mode (its default) and in
@@ -206,6 +228,32 @@ TEST(CliUnicodeOnWindows, AConsoleShowsEveryCharacter) {
         ChildRun run = Start(c.args, "", console.handle());
         EXPECT_EQ(console.Text(), c.out) << Describe(c) << ", on a console";
         CheckErrAndStatus(c, run, ", on a console");
+    }
+}
+
+// Lines typed on the console reach the program as UTF-16 (ReadConsoleW),
+// whole; Ctrl+Z at the start of a line ends them. The console echoes what
+// is typed above each answer.
+TEST(CliUnicodeOnWindows, LinesTypedOnAConsoleKeepEveryCharacter) {
+    Console console;
+    ASSERT_TRUE(console.Open()) << "no console: Wine needs a display for one";
+    for (const char* encoding : {"utf-8", "cp932"}) {
+        console.Clear();
+        console.Type(L"\U0001F600\u00E9\u8868\r\x1A\r");
+        ChildRun run = RunChild(CommandLine({"--encoding", encoding, "encode"}), "",
+                                console.handle(), console.input());
+        const std::string shown = console.Text();
+        const bool utf8 = std::string(encoding) == "utf-8";
+        // Code page 932 has no form for the first two (a "?" for each unit).
+        const std::string answer = utf8 ? "%f0%9f%98%80%c3%a9%e8%a1%a8\n" : "???%e8%a1%a8\n";
+        EXPECT_NE(shown.find("\n" + answer), std::string::npos)
+            << encoding << ": the console shows \"" << shown << "\"";
+        EXPECT_EQ(run.exitCode, utf8 ? 0u : 1u) << encoding << ": " << run.err;
+        if (!utf8) {
+            EXPECT_NE(run.err.find("code page 932 lacks, read as \"?\" (try --encoding utf-8): 2"),
+                      std::string::npos)
+                << run.err;
+        }
     }
 }
 

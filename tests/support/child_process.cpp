@@ -13,7 +13,8 @@ std::string ReadAll(HANDLE pipe) {
 
 }  // namespace
 
-ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE output) {
+ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE output,
+                  HANDLE consoleInput) {
     ChildRun run;
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE inRead, inWrite, outRead = nullptr, outWrite = output, errRead, errWrite;
@@ -29,7 +30,7 @@ ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE out
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
+    startup.hStdInput = consoleInput ? consoleInput : inRead;
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};

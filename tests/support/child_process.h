@@ -11,6 +11,8 @@ struct ChildRun {
     DWORD exitCode = 999;  // 999: the program did not start
 };
 
-// `commandLine` as CreateProcessW takes it; `output`, an inheritable handle
-// (a console's) for standard output instead of a pipe.
-ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE output = nullptr);
+// `commandLine` as CreateProcessW takes it; `output` and `consoleInput`,
+// inheritable handles of a console for standard output and standard input
+// instead of pipes (`input` is then not used).
+ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE output = nullptr,
+                  HANDLE consoleInput = nullptr);
