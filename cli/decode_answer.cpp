@@ -163,6 +163,7 @@ bool CliSession::FinishDecodeAnswer(bool several) {
 // as the desktop program's box ends it; a --tsv column holds all of it.
 bool CliSession::ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* decoded, size_t bytes) {
     const bool several = IsSeveral(candidates);
+    const bool decodedHoldZero = std::memchr(decoded, '\0', bytes) != nullptr;
     for (int i = 0; i < kCharsetCount; ++i) {
         const CharsetIndex charset = static_cast<CharsetIndex>(i);
         if (options_.tsv && !answer_.Append("\t"))
@@ -175,7 +176,10 @@ bool CliSession::ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* deco
             return false;
         const UnicodeReading reading = ReadUnicode(charset, decoded, bytes, room);
         counts_.readingReplacements += reading.replacements;
-        const void* zero = std::memchr(room, '\0', reading.length);
+        // A decoded zero byte is the reading's U+0000, a zero unit in UTF-16;
+        // the decoded bytes are the shorter text to search.
+        const bool mayHoldZero = charset == kCharsetUtf16 || decodedHoldZero;
+        const void* zero = mayHoldZero ? std::memchr(room, '\0', reading.length) : nullptr;
         if (options_.tsv) {
             if (!AppendField(room, reading.length))
                 return false;
