@@ -186,18 +186,17 @@ bool CliSession::ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* deco
             continue;
         }
         counts_.readingsCutAtZero += zero != nullptr;
+        const size_t shown =
+            zero ? static_cast<size_t>(static_cast<const char*>(zero) - room) : reading.length;
         if (several) {
             // The label goes before the reading: move the reading behind it.
             const char* label = ReadingLabel(charset);
             const size_t labelLength = std::strlen(label);
-            const size_t shown =
-                zero ? static_cast<size_t>(static_cast<const char*>(zero) - room) : reading.length;
             std::memmove(room + labelLength, room, shown);
             std::memcpy(room, label, labelLength);
             out_.Commit(labelLength + shown);
         } else {
-            out_.Commit(zero ? static_cast<size_t>(static_cast<const char*>(zero) - room)
-                             : reading.length);
+            out_.Commit(shown);
         }
         if (several)
             out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
