@@ -1,6 +1,7 @@
 // Speed of the conversion engine on realistic Japanese text of 1 KB, 1 MB and
 // 64 MB: Encode in the four encodings, Decode of the escapes of each encoding
-// with its charset selected and with Auto, and the detection alone. Beside
+// with its charset selected and with Auto (its readings in the code page and
+// as UTF-8), the Unicode Encode, and the detection alone. Beside
 // them, naive loops of our own that escape and unescape bytes through 256-entry
 // tables, the practical limit of any such conversion.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,8 @@
 #include "bench_input.h"
 #include "charset_detection.h"
 #include "summary_reporter.h"
+#include "unicode_encode.h"
+#include "unicode_readings.h"
 #include "work_buffer.h"
 
 namespace {
@@ -27,6 +30,7 @@ constexpr size_t kSizes[] = {size_t{1} << 10, size_t{1} << 20, size_t{64} << 20}
 // the branches of one text by heart, as it never could in use.
 struct Input {
     std::string text;
+    std::string utf8;  // the same text as UTF-8, for the Unicode Encode
     std::string escapes[kCharsetCount];
 };
 
@@ -47,6 +51,11 @@ const Inputs& InputsOf(size_t size) {
         for (unsigned v = 0; v < count; ++v) {
             Input input;
             input.text = JapaneseText(size, v);
+            std::vector<char> utf8(UnicodeReadingRoom(input.text.size()));
+            const UnicodeReading reading =
+                ReadUnicode(kCharsetSjis, reinterpret_cast<const uint8_t*>(input.text.c_str()),
+                            input.text.size(), utf8.data());
+            input.utf8.assign(utf8.data(), reading.length);
             for (int i = 0; i < kCharsetCount; ++i) {
                 input.escapes[i] =
                     EncodeWhole(input.text, static_cast<CharsetIndex>(i), kBenchOptions);
@@ -173,19 +182,34 @@ public:
     void Append(const char* text) override { benchmark::DoNotOptimize(text); }
 };
 
+class DiscardingUnicodeDisplay : public UnicodeReadingDisplay {
+public:
+    void Show(CharsetIndex, const char* text, const UnicodeReading&) override {
+        benchmark::DoNotOptimize(text);
+    }
+};
+
 // A Decode run of the escapes of `charset`, with that charset selected, or
-// with Auto deciding.
-void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect) {
+// with Auto deciding; its readings in the code page, as the box takes them,
+// or with `unicode` as UTF-8, as the command line and the web page take them.
+void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect,
+            bool unicode) {
     const Inputs& inputs = InputsOf(size);
     DecodeLayout layout;
     PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
     WorkBuffer work(layout.size);
+    std::vector<char> room(unicode ? UnicodeReadingRoom(inputs.largest) : 0);
     DiscardingDisplay display;
+    DiscardingUnicodeDisplay unicodeDisplay;
     auto run = [&](const std::string& encoded) {
         char* text = work.data() + layout.textOffset;
         std::memcpy(text, encoded.c_str(), encoded.size() + 1);
         const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
-        ShowReadings(work.data(), layout, decoded, display);
+        if (unicode)
+            ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
+                                decoded.choice.candidates, room.data(), unicodeDisplay);
+        else
+            ShowReadings(work.data(), layout, decoded, display);
     };
     run(inputs.For(0).escapes[charset]);  // touches the fresh pages before the clock starts
     size_t total = 0, i = 0;
@@ -193,6 +217,33 @@ void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool aut
         const std::string& encoded = inputs.For(i++).escapes[charset];
         run(encoded);
         total += encoded.size();
+        benchmark::ClobberMemory();
+    }
+    CountBytes(state, total, layout.size);
+}
+
+// The Unicode Encode of the same text as UTF-8, as the command line and the
+// web page run it.
+void EncodeUnicode(benchmark::State& state, size_t size, CharsetIndex charset) {
+    const Inputs& inputs = InputsOf(size);
+    size_t largest = 0;
+    for (const Input& input : inputs.variants)
+        largest = std::max(largest, input.utf8.size());
+    EncodeLayout layout;
+    PlanUnicodeEncode(static_cast<int64_t>(largest), charset, &layout);
+    WorkBuffer work(layout.size);
+    auto run = [&](const std::string& text) {
+        std::memcpy(work.data(), text.data(), text.size());
+        work.data()[text.size()] = '\0';
+        return EncodeUnicodeInWorkArea(work.data(), layout, text.size(), charset, kBenchOptions,
+                                       nullptr);
+    };
+    run(inputs.For(0).utf8);
+    size_t total = 0, i = 0;
+    for (auto _ : state) {
+        const std::string& text = inputs.For(i++).utf8;
+        benchmark::DoNotOptimize(run(text).text);
+        total += text.size();
         benchmark::ClobberMemory();
     }
     CountBytes(state, total, layout.size);
@@ -231,8 +282,11 @@ std::vector<std::string> RegisterAll() {
             const auto charset = static_cast<CharsetIndex>(i);
             const std::string name = CharsetName(charset);
             add("Encode/" + name, Encode, charset);
-            add("Decode/" + name, Decode, charset, false);
-            add("Decode/Auto/" + name, Decode, charset, true);
+            add("Decode/" + name, Decode, charset, false, false);
+            add("Decode/Auto/" + name, Decode, charset, true, false);
+            add("Encode/Unicode/" + name, EncodeUnicode, charset);
+            add("Decode/Unicode/" + name, Decode, charset, false, true);
+            add("Decode/Unicode/Auto/" + name, Decode, charset, true, true);
             // Detection of UTF-16 escapes ends at the first "%u": nothing to measure.
             if (charset != kCharsetUtf16)
                 add("Detect/" + name, Detect, charset);

@@ -3,10 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "code_page.h"
 #include "cp932_table.h"
 #include "utf8.h"
@@ -156,36 +152,16 @@ size_t Utf16ToUtf8(const char16_t* units, char* out, size_t room) {
 namespace {
 
 #if defined(__SSE2__)
-constexpr size_t kUtf8Block = 16;
-
-// Decodes a block of 16 bytes when, up to its last whole character, it holds
-// only ASCII and three-byte forms whose lead is neither 0xE0 nor 0xED (those
-// two need their second byte checked against overlong forms and surrogates):
-// the form of nearly all Japanese text. Returns the bytes it took, 0 for a
-// block it leaves to the byte-by-byte decoder. Each character's unit is
-// computed at its first byte's place, then the units are gathered in order,
-// with no branch on the kind or the number of characters.
+// Decodes a block of 16 bytes when it holds only the common forms of
+// Japanese text (CommonUtf8Forms). Returns the bytes it took, 0 for a block
+// it leaves to the byte-by-byte decoder. Each character's unit is computed at
+// its first byte's place, then the units are gathered in order, with no
+// branch on the kind or the number of characters.
 size_t Utf8BlockToUtf16(const uint8_t* p, char16_t* out, size_t& written) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto maskOf = [](__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); };
-    const unsigned ascii = ~maskOf(bytes) & 0xFFFF;
-    const unsigned continuations =
-        maskOf(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
-                              _mm_set1_epi8(static_cast<char>(0x80))));
-    const unsigned leads =
-        maskOf(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xF0))),
-                              _mm_set1_epi8(static_cast<char>(0xE0)))) &
-        ~maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE0)))) &
-        ~maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xED))));
-    // A form cut by the end of the block waits for the next one.
-    const unsigned taken = leads & 0x4000 ? 14 : leads & 0x8000 ? 15 : 16;
-    const unsigned within = (1u << taken) - 1;
-    const unsigned leadsWithin = leads & within;
-    // Every continuation byte follows a lead, and none lies past the cut.
-    if (((ascii | leads | continuations) & within) != within ||
-        (continuations & within) != (leadsWithin << 1 | leadsWithin << 2))
+    Utf8Block block;
+    if (!CommonUtf8Forms(p, &block))
         return 0;
-
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     // Units for every place as a first byte: the byte itself where it is
     // ASCII, else the three-byte form from it and the two bytes after it.
     const __m128i zero = _mm_setzero_si128();
@@ -208,13 +184,13 @@ size_t Utf8BlockToUtf16(const uint8_t* p, char16_t* out, size_t& written) {
     }
     // Every place is written and only first bytes move on, so that the loop
     // runs the same 16 steps whatever the block holds.
-    const unsigned starts = (ascii & within) | leadsWithin;
+    const unsigned starts = block.starts;
 #pragma GCC unroll 16
     for (unsigned i = 0; i < kUtf8Block; ++i) {
         out[written] = units[i];
         written += starts >> i & 1;
     }
-    return taken;
+    return block.taken;
 }
 #endif
 

@@ -18,8 +18,18 @@ bool EightAscii(const uint8_t* p) {
     return (block & 0x8080808080808080u) == 0;
 }
 
-// Writes a unit of code page 932, or U+FFFD for 0 (no character).
-void PutCp932Unit(char16_t unit, char* out, UnicodeReading& reading) {
+// Writes a unit of code page 932, or U+FFFD for 0 (no character). Kana and
+// kanji, nearly every unit of a Japanese text, take three bytes: that form
+// comes first.
+inline void PutCp932Unit(char16_t unit, char* out, UnicodeReading& reading) {
+    if (unit >= 0x800) {
+        char* o = out + reading.length;
+        o[0] = static_cast<char>(0xE0 | unit >> 12);
+        o[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        o[2] = static_cast<char>(0x80 | (unit & 0x3F));
+        reading.length += 3;
+        return;
+    }
     if (unit == 0) {
         std::memcpy(out + reading.length, kReplacementBytes, 3);
         reading.length += 3;
@@ -33,17 +43,17 @@ UnicodeReading ReadSjis(const uint8_t* bytes, size_t length, char* out) {
     UnicodeReading reading{0, 0};
     size_t i = 0;
     while (i < length) {
-        if (i + 8 <= length && EightAscii(bytes + i)) {
-            // memmove: the EUC reading reads what it writes behind.
-            std::memmove(out + reading.length, bytes + i, 8);
-            reading.length += 8;
-            i += 8;
-            continue;
-        }
         const uint8_t c = bytes[i];
         if (c < 0x80) {
-            out[reading.length++] = static_cast<char>(c);
-            ++i;
+            if (i + 8 <= length && EightAscii(bytes + i)) {
+                // memmove: the EUC reading reads what it writes behind.
+                std::memmove(out + reading.length, bytes + i, 8);
+                reading.length += 8;
+                i += 8;
+            } else {
+                out[reading.length++] = static_cast<char>(c);
+                ++i;
+            }
         } else if (IsCp932LeadByte(c) && i + 1 < length && IsCp932TrailByte(bytes[i + 1])) {
             PutCp932Unit(Cp932PairUnit(c, bytes[i + 1]), out, reading);
             i += 2;
@@ -78,28 +88,21 @@ UnicodeReading ReadEuc(const uint8_t* bytes, size_t length, char* out) {
     return ReadSjis(reinterpret_cast<const uint8_t*>(sjis), sjisLength, out);
 }
 
+// The well-formed runs go out as they are, each ill-formed part as U+FFFD.
 UnicodeReading ReadUtf8(const uint8_t* bytes, size_t length, char* out) {
     UnicodeReading reading{0, 0};
-    size_t i = 0;
-    while (i < length) {
-        if (i + 8 <= length && EightAscii(bytes + i)) {
-            std::memcpy(out + reading.length, bytes + i, 8);
-            reading.length += 8;
-            i += 8;
-            continue;
-        }
-        const Utf8Character character = NextUtf8Character(bytes + i, length - i);
-        if (character.wellFormed) {
-            std::memcpy(out + reading.length, bytes + i, character.length);
-            reading.length += character.length;
-        } else {
-            std::memcpy(out + reading.length, kReplacementBytes, 3);
-            reading.length += 3;
-            ++reading.replacements;
-        }
-        i += character.length;
+    for (size_t i = 0;;) {
+        const size_t run = WellFormedUtf8Length(bytes + i, length - i);
+        std::memcpy(out + reading.length, bytes + i, run);
+        reading.length += run;
+        i += run;
+        if (i == length)
+            return reading;
+        std::memcpy(out + reading.length, kReplacementBytes, 3);
+        reading.length += 3;
+        ++reading.replacements;
+        i += NextUtf8Character(bytes + i, length - i).length;
     }
-    return reading;
 }
 
 bool IsHighSurrogate(uint32_t unit) {
@@ -166,15 +169,32 @@ void ShowUnicodeReadings(const uint8_t* decoded, size_t bytes, CandidateMask can
 
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {
     size_t i = 0;
+#if defined(__SSE2__)
+    Utf8Block block;
+    while (length - i >= kUtf8Block && CommonUtf8Forms(text + i, &block))
+        i += block.taken;
+#endif
     while (i < length) {
-        if (i + 8 <= length && EightAscii(text + i)) {
-            i += 8;
+        const uint8_t c = text[i];
+        if (c < 0x80) {
+            i += i + 8 <= length && EightAscii(text + i) ? 8 : 1;
+            continue;
+        }
+        // The three-byte form of kana and kanji, whose second byte needs no
+        // range but that of a continuation byte.
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && length - i > 2 && (text[i + 1] & 0xC0) == 0x80 &&
+            (text[i + 2] & 0xC0) == 0x80) {
+            i += 3;
             continue;
         }
         const Utf8Character character = NextUtf8Character(text + i, length - i);
         if (!character.wellFormed)
             return i;
         i += character.length;
+#if defined(__SSE2__)
+        while (length - i >= kUtf8Block && CommonUtf8Forms(text + i, &block))
+            i += block.taken;
+#endif
     }
     return length;
 }

@@ -45,6 +45,14 @@ ENCODES += [
     (b"\x81\x7E\x81\x98", 3, 1, 1), (b"\xA5\xB1\x82\xA0", 0, 1, 1),
 ]
 
+# Unicode runs: (bytes, charset, escape flags, upper-case digits, read as code page 932).
+UNICODE = [
+    ("café 😀 한국어\r\n".encode(), 2, 1, 0, 0), ("😀 a/b?c=d".encode(), 3, 7, 1, 0),
+    ("été 你好".encode(), 0, 1, 0, 0), (b"\xE3\x81\xC0\xAF\xED\xA0\x80\xF5", 2, 1, 0, 0),
+    (b"\x93\xFA\x96\x7B\x82\xA0\xB1\x87\x40\xFA\x40", 0, 1, 0, 1),
+    (b"\x93\xFA\x96\x7B\xB1\xFB\xFC\x81\x5F", 1, 7, 1, 1), (b"a\x00b\r\n", 3, 0, 0, 0),
+]
+
 NUMBERS = [
     b"", b"12", b"  42", b"\t5", b"-5", b"+7", b"- 5", b"--5", b"+-5", b"0x1F", b"0X1f", b"&hff",
     b"&HFF", b"&x1", b"0h1", b"-0x10", b"12abc", b"1e3", b"007", b"0x", b"0xg", b"&h", b"0x0010",
@@ -75,6 +83,9 @@ def main():
         write("decode", "escapes-%02d" % i, bytes([0x04 | (i % 16) << 3]) + text)
     for i, (text, path, flags, upper) in enumerate(ENCODES):
         write("encode", "table-%02d" % i, bytes([path | flags << 2 | upper << 5]) + text)
+    for i, (text, charset, flags, upper, cp932) in enumerate(UNICODE):
+        write("unicode", "table-%02d" % i,
+              bytes([charset | flags << 2 | upper << 5 | cp932 << 6]) + text)
     for i, text in enumerate(NUMBERS):
         write("parse_integer", "table-%02d" % i, text)
     for i, (text, count, raw) in enumerate(FIELDS):

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include <cstring>
+#include <memory>
 
 #include "about_dialog.h"
 #include "decode_command.h"
@@ -11,6 +11,7 @@
 #include "resource_ids.h"
 #include "shell_services.h"
 #include "topmost.h"
+#include "web_address.h"
 #include "window_state.h"
 #include "window_text.h"
 
@@ -46,6 +47,8 @@ void OnCopyCommand(HWND dialog) {
         CopyTextToClipboard(text.get());
 }
 
+// The whole clipboard text goes in at the caret (the box's paste), then the
+// whole box is decoded.
 void OnPasteCommand(HWND dialog) {
     SendMessageA(GetDlgItem(dialog, IDC_ENCODED_BOX), WM_PASTE, 0, 0);
     DecodeCommand(dialog);
@@ -56,12 +59,15 @@ void OnClearCommand(HWND dialog) {
     SetDlgItemTextA(dialog, IDC_PLAIN_BOX, "");
 }
 
-// Opens the whole upper box in the browser when it holds a web address;
-// any other text does nothing, silently.
+// Opens the whole upper box in the browser when it holds a web address, as
+// one address whatever it holds; any other text does nothing, silently.
 void OnWebCommand(HWND dialog) {
     WindowText text(GetDlgItem(dialog, IDC_ENCODED_BOX));
-    if (text.get() && IsWebAddress(text.get()))
-        OpenDocument(text.get(), nullptr);
+    if (!text.get() || !IsWebAddress(text.get()))
+        return;
+    std::unique_ptr<char[]> address = ShellSafeWebAddress(text.get());
+    if (address)
+        OpenDocument(address.get(), nullptr);
 }
 
 void OnAboutCommand(HWND dialog) {
@@ -172,6 +178,26 @@ bool IsControlDown() {
     return (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
 }
 
+// A paste, by any key, the box's context menu or the Paste command, puts the
+// whole clipboard text at the caret in place of the selection. The box's own
+// paste would stop at its limit, which is for typing: the limit is lifted for
+// the paste and put back after it, so that typed text still stops there.
+void PasteWholeClipboardText(HWND box) {
+    std::unique_ptr<char[]> text = ClipboardText();
+    if (!text)
+        return;
+    const LRESULT typingLimit = SendMessageA(box, EM_GETLIMITTEXT, 0, 0);
+    SendMessageA(box, EM_SETLIMITTEXT, 0, 0);  // 0: as much as the box can hold
+    SendMessageA(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.get()));
+    SendMessageA(box, EM_SETLIMITTEXT, typingLimit, 0);
+}
+
+// Shift+Insert pastes in an edit box as Ctrl+V does, but some edit boxes
+// paste it on their own rather than through WM_PASTE: it is taken here.
+bool IsShiftInsertKey(UINT message, WPARAM wParam) {
+    return message == WM_KEYDOWN && wParam == VK_INSERT && (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
+
 // A multi-line edit box in a dialog answers Escape by posting WM_CLOSE to the
 // dialog, which would close the window with the user's text. Escape does
 // nothing here, so the boxes never see that key.
@@ -180,13 +206,6 @@ bool IsEscapeKey(UINT message, WPARAM wParam) {
 }
 
 }  // namespace
-
-bool IsWebAddress(const char* text) {
-    static const char kHttp[] = "http://";
-    static const char kHttps[] = "https://";
-    return std::strncmp(text, kHttp, sizeof(kHttp) - 1) == 0 ||
-           std::strncmp(text, kHttps, sizeof(kHttps) - 1) == 0;
-}
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -215,6 +234,10 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsEscapeKey(message, wParam))
         return 0;
+    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
+        PasteWholeClipboardText(box);
+        return 0;
+    }
     if (message == WM_KEYDOWN && IsControlDown()) {
         if (wParam == 'A')
             SendMessageA(box, EM_SETSEL, 0, -1);
@@ -227,6 +250,10 @@ LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM
 LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     if (IsEscapeKey(message, wParam))
         return 0;
+    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
+        PasteWholeClipboardText(box);
+        return 0;
+    }
     if (message == WM_KEYDOWN && IsControlDown()) {
         if (wParam == 'A')
             SendMessageA(box, EM_SETSEL, 0, -1);

@@ -2,6 +2,8 @@
 
 #include <ole2.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -119,9 +121,57 @@ void ApplyToggleSettings(const char* path) {
     }
 }
 
+// The edge of a window that starts at `start` and is `extent` long; a window
+// so far out that its edge is past every coordinate ends at the last one.
+LONG FarEdge(int start, int extent) {
+    const int64_t edge = static_cast<int64_t>(start) + extent;
+    return edge > LONG_MAX ? LONG_MAX : static_cast<LONG>(edge);
+}
+
+struct WorkAreaSearch {
+    RECT window;
+    bool met;
+};
+
+BOOL CALLBACK NoteWorkAreaMet(HMONITOR monitor, HDC, LPRECT, LPARAM context) {
+    WorkAreaSearch* search = reinterpret_cast<WorkAreaSearch*>(context);
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    RECT common;
+    if (GetMonitorInfoA(monitor, &info) && IntersectRect(&common, &info.rcWork, &search->window))
+        search->met = true;
+    return search->met ? FALSE : TRUE;  // the first one met ends the search
+}
+
+// Whether the window shares a pixel with any monitor's work area.
+bool MeetsAWorkArea(const RECT& window) {
+    WorkAreaSearch search = {window, false};
+    EnumDisplayMonitors(nullptr, nullptr, NoteWorkAreaMet, reinterpret_cast<LPARAM>(&search));
+    return search.met;
+}
+
+// A place from a settings file that another monitor layout wrote, or an
+// edited one, can lie wholly off every screen, where the user cannot reach
+// the window: it then goes onto the nearest monitor's work area, as near to
+// that place as it fits, keeping its size. A window that is partly on a
+// screen stays where it was put (a negative X on a monitor to the left).
+void KeepOnAScreen(int* x, int* y, int width, int height) {
+    const RECT window = {*x, *y, FarEdge(*x, width), FarEdge(*y, height)};
+    if (MeetsAWorkArea(window))
+        return;
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoA(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info))
+        return;
+    const RECT& work = info.rcWork;
+    // Wider or taller than the work area: its left or top edge shows.
+    *x = std::max<LONG>(work.left, std::min<LONG>(*x, work.right - width));
+    *y = std::max<LONG>(work.top, std::min<LONG>(*y, work.bottom - height));
+}
+
 // The window as tall as the template plus the toolbar, placed
-// by "X" and "Y" or centred on the work area, every control moved below the
-// toolbar.
+// by "X" and "Y" (on a screen) or centred on the work area, every control
+// moved below the toolbar.
 void PlaceWindow(HWND dialog, const char* path) {
     RECT toolbarClient;
     GetClientRect(MainToolbar, &toolbarClient);
@@ -138,10 +188,11 @@ void PlaceWindow(HWND dialog, const char* path) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
     char value[kSettingValueRoom];
     ReadSetting(path, "X", "", value);
-    const int x = value[0] ? Low32(ParseInteger(value)) : (workArea.right - FullWidth) / 2;
+    int x = value[0] ? Low32(ParseInteger(value)) : (workArea.right - FullWidth) / 2;
     ReadSetting(path, "Y", "", value);
-    const int y = value[0] ? Low32(ParseInteger(value)) : (workArea.bottom - templateHeight) / 2;
+    int y = value[0] ? Low32(ParseInteger(value)) : (workArea.bottom - templateHeight) / 2;
     FullHeight = templateHeight + toolbarOffset;
+    KeepOnAScreen(&x, &y, FullWidth, FullHeight);
 
     PlaceTopmostOrNot(dialog, IsToolbarButtonChecked(IDM_TOP), x, y, FullWidth, FullHeight, 0);
     SetWindowPos(MainToolbar, nullptr, 0, 0, FullWidth, toolbarOffset, SWP_NOMOVE | SWP_NOZORDER);

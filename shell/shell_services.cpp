@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <new>
 
 #include "identity.h"
 
@@ -87,6 +88,29 @@ int CopyTextToClipboard(const char* text) {
         return 0;
     block.Release();
     return 1;
+}
+
+std::unique_ptr<char[]> ClipboardText() {
+    std::unique_ptr<char[]> text;
+    OpenClipboardScope clipboard;
+    if (!clipboard.is_open())
+        return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* locked = data ? static_cast<const char*>(GlobalLock(data)) : nullptr;
+    if (!locked)
+        return text;
+    // Another program's block need not end in a zero: the text ends at its
+    // first zero or at the end of the block.
+    const SIZE_T room = GlobalSize(data);
+    const void* zero = std::memchr(locked, '\0', room);
+    const SIZE_T length = zero ? static_cast<const char*>(zero) - locked : room;
+    text.reset(new (std::nothrow) char[length + 1]);
+    if (text) {
+        std::memcpy(text.get(), locked, length);
+        text[length] = '\0';
+    }
+    GlobalUnlock(data);
+    return text;
 }
 
 int OpenDocument(const char* path, HWND owner) {

@@ -69,7 +69,7 @@ TEST(About, EscapeKeepsItOpenAndTheLinkOpensTheHomePage) {
     VarnokeApp app;
     ASSERT_TRUE(StartApp(&app, nullptr));
     for (int opening = 1; opening <= 2; ++opening) {
-        ForgetOpenedAddresses();
+        ForgetBrowserStarts();
         HWND about = OpenAbout(app);
         ASSERT_TRUE(about) << "opening " << opening;
         std::string home = DialogText(about, kLink);
@@ -84,12 +84,12 @@ TEST(About, EscapeKeepsItOpenAndTheLinkOpensTheHomePage) {
         RECT link{};
         GetWindowRect(GetDlgItem(about, kLink), &link);
         ClickAt(POINT{link.left + 10, (link.top + link.bottom) / 2});
-        EXPECT_TRUE(WaitUntil([] { return !OpenedAddresses().empty(); }, 10000))
+        EXPECT_TRUE(WaitUntil([] { return !BrowserStarts().empty(); }, 10000))
             << "opening " << opening << ": the link opened nothing";
         Settle(300);
-        std::vector<std::string> opened = OpenedAddresses();
+        std::vector<BrowserArguments> opened = BrowserStarts();
         ASSERT_EQ(opened.size(), 1u) << "opening " << opening;
-        EXPECT_EQ(opened[0], home);
+        EXPECT_EQ(opened[0], BrowserArguments{home});
         EXPECT_TRUE(IsWindow(about) && IsWindowVisible(about))
             << "opening " << opening << ": Escape or the link closed the box";
         EXPECT_EQ(DialogText(about, kName), "Varnoke") << "opening " << opening;

@@ -2,8 +2,10 @@
 // input queue to the control with the focus.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "clipboard_text.h"
 #include "gui_fixture.h"
 #include "gui_text.h"
 #include "gui_wait.h"
@@ -103,6 +105,106 @@ TEST(Keyboard, EnterBreaksTheLineInABoxAndPressesAButtonElsewhere) {
     PressKeys({VK_RETURN});
     EXPECT_TRUE(WaitUntil([&] { return app->Text(kEncodedBox) == "a+b"; }))
         << "Enter on the Encode button: \"" << app->Text(kEncodedBox) << "\"";
+}
+
+// A text in which every position differs from its neighbours' (numbers with
+// separators), so that a cut or a lost piece shows.
+std::string NumberedText(size_t length) {
+    std::string text;
+    for (int i = 0; text.size() < length; ++i)
+        text += std::to_string(i) + (i % 10 == 9 ? "/" : ".");
+    text.resize(length);
+    return text;
+}
+
+std::string Tail(const std::string& text) {
+    return text.substr(text.size() < 4 ? 0 : text.size() - 4);
+}
+
+// The box's context menu, opened from the keyboard, and its Paste item chosen
+// by its access key.
+bool PasteFromContextMenu(const VarnokeApp& app, const std::function<bool()>& done) {
+    PressKeys({VK_SHIFT, VK_F10});
+    auto menuShown = [&] {
+        HWND menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    };
+    if (!WaitUntil(menuShown)) {
+        ADD_FAILURE() << "the context menu did not open";
+        return false;
+    }
+    PressKeys({'P'});
+    return WaitUntil(done) && app.Running();
+}
+
+// Typed characters stop at the box's limit (3000 above, 1000 below); a paste
+// by any key or the context menu keeps the whole clipboard text, 5000
+// characters in place of the selection, and typing still stops afterwards.
+// A key that the limit refuses shows nothing, so each is followed by a
+// Backspace: once it has taken a character, the key before it was handled.
+TEST(Keyboard, TypingStopsAtTheLimitAndAPasteKeepsTheWholeText) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    enum PasteWay { kCtrlV, kShiftInsert, kContextMenu };
+    const struct {
+        const char* name;
+        int box;
+        int limit;
+        PasteWay way;
+    } cases[] = {
+        {"upper box, Ctrl+V", kEncodedBox, 3000, kCtrlV},
+        {"lower box, Ctrl+V", kPlainBox, 1000, kCtrlV},
+        {"upper box, Shift+Insert", kEncodedBox, 3000, kShiftInsert},
+        {"lower box, context menu", kPlainBox, 1000, kContextMenu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrepareBoxes(*app, "", "", kSjis);
+        HWND box = app->Control(c.box);
+        const std::string filled(c.limit - 2, 'x');
+        app->SetText(c.box, filled);
+        ASSERT_TRUE(FocusControl(app->dialog(), box));
+        SendMessageA(box, EM_SETSEL, filled.size(), filled.size());
+        PressKeys({'A'});
+        PressKeys({'B'});
+        PressKeys({'C'});
+        PressKeys({VK_BACK});
+        std::string shown = app->Text(c.box);
+        EXPECT_TRUE(WaitUntil([&] { return (shown = app->Text(c.box)) == filled + "a"; }))
+            << "typed at the limit: " << shown.size() << " characters, ending \"" << Tail(shown)
+            << "\"";
+
+        const std::string pasted = NumberedText(5000);
+        ASSERT_TRUE(PutClipboardText(pasted));
+        SendMessageA(box, EM_SETSEL, 0, -1);
+        auto whole = [&] { return app->Text(c.box) == pasted; };
+        // Pressed and let go at once: a held key would repeat the paste.
+        switch (c.way) {
+            case kCtrlV:
+                KeyDown(VK_CONTROL);
+                PressKeys({'V'});
+                KeyUp(VK_CONTROL);
+                WaitUntil(whole);
+                break;
+            case kShiftInsert:
+                PressKeys({VK_SHIFT, VK_INSERT});
+                WaitUntil(whole);
+                break;
+            case kContextMenu:
+                PasteFromContextMenu(*app, whole);
+                break;
+        }
+        shown = app->Text(c.box);
+        EXPECT_TRUE(shown == pasted)
+            << "pasted " << pasted.size() << ", the box holds " << shown.size();
+
+        PressKeys({'Q'});
+        PressKeys({VK_BACK});
+        const std::string shortened = pasted.substr(0, pasted.size() - 1);
+        EXPECT_TRUE(WaitUntil([&] { return (shown = app->Text(c.box)) == shortened; }))
+            << "typed after the paste: " << shown.size() << " characters, ending \"" << Tail(shown)
+            << "\"";
+    }
 }
 
 // Escape, then a key that shows on the screen with the same focus: once it

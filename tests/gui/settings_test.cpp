@@ -13,6 +13,11 @@
 namespace {
 
 constexpr int kComputed = 0x7FFFFFFF;  // the position the program computes itself
+// A place wholly off the screen is moved onto the work area, as near to it as
+// the window fits: to the work area's left or top edge, or against its right
+// or bottom edge.
+constexpr int kNearEdge = 0x7FFFFFFE;
+constexpr int kFarEdge = 0x7FFFFFFD;
 
 struct SettingsCase {
     const char* name;
@@ -48,6 +53,14 @@ const SettingsCase kCases[] = {
     {"values longer than 14 characters",
      "[Default]\r\nX=000000000001205\r\nCode=000000000000013\r\n", true, false, true, true, false,
      kEuc, true, 120, kComputed},
+    {"X and Y far beyond the screen", "[Default]\r\nX=99999\r\nY=99999\r\n", true, false, true,
+     true, false, kUtf8, true, kFarEdge, kFarEdge},
+    {"X far left of the screen", "[Default]\r\nX=-99999\r\n", true, false, true, true, false, kUtf8,
+     true, kNearEdge, kComputed},
+    {"Y far above the screen", "[Default]\r\nY=-99999\r\n", true, false, true, true, false, kUtf8,
+     true, kComputed, kNearEdge},
+    {"X the largest number", "[Default]\r\nX=2147483647\r\n", true, false, true, true, false, kUtf8,
+     true, kFarEdge, kComputed},
     {"keys in another section", "[Other]\r\nTop=0\r\nCode=0\r\nAuto=0\r\n", true, false, true, true,
      false, kUtf8, true, kComputed, kComputed},
 };
@@ -71,15 +84,23 @@ TEST(Settings, EveryKeyAndItsDefaultShowInTheWindow) {
         EXPECT_EQ(app.Topmost(), c.top) << "topmost follows TOP";
 
         // The computed place centres the window without its toolbar in the
-        // work area, measured from the screen's origin.
+        // work area, measured from the screen's origin. A place partly on
+        // the screen (X=-20) is kept.
         RECT window = app.WindowRect();
         RECT upper = app.ControlRect(kEncodedBox);
         MapWindowPoints(nullptr, app.dialog(), reinterpret_cast<POINT*>(&upper), 2);
         int toolbarOffset = upper.top;
         int width = window.right - window.left;
         int heightWithoutToolbar = window.bottom - window.top - toolbarOffset;
-        int x = c.x == kComputed ? (work.right - width) / 2 : c.x;
-        int y = c.y == kComputed ? (work.bottom - heightWithoutToolbar) / 2 : c.y;
+        int height = window.bottom - window.top;
+        int x = c.x == kComputed   ? (work.right - width) / 2
+                : c.x == kNearEdge ? work.left
+                : c.x == kFarEdge  ? work.right - width
+                                   : c.x;
+        int y = c.y == kComputed   ? (work.bottom - heightWithoutToolbar) / 2
+                : c.y == kNearEdge ? work.top
+                : c.y == kFarEdge  ? work.bottom - height
+                                   : c.y;
         EXPECT_EQ(window.left, x) << "left edge";
         EXPECT_EQ(window.top, y) << "top edge";
     }

@@ -10,6 +10,7 @@
 #include "user_input.h"
 #include "varnoke_ids.h"
 #include "wine_settings.h"
+#include "x_display.h"
 
 namespace {
 
@@ -116,20 +117,33 @@ TEST(Toolbar, PasteInsertsAtTheCaretAndDecodesTheWholeBox) {
         << "UTF8 detected: highlighted " << shown << " " << error;
 }
 
-// Pasting obeys the upper box's typing limit of 3000 characters.
-TEST(Toolbar, PasteStopsAtTheUpperBoxsTypingLimit) {
+// Paste takes the whole clipboard text, which another program put there,
+// past the upper box's typing limit, and decodes all of it: a 10,000-character
+// UTF-8 address gives one reading of the whole address.
+TEST(Toolbar, PasteOfALongAddressDecodesItWhole) {
     VarnokeApp* app = SharedApp();
     ASSERT_TRUE(app);
-    app->SetCheck(kAutoCheck, false);
+    app->SetCheck(kAutoCheck, true);
     app->SelectCharset(kSjis);
     app->SetText(kEncodedBox, "");
     app->SetText(kPlainBox, "(before)");
-    ASSERT_TRUE(PutClipboardText(Repeat("ab", 1750)));
+    // An odd number of bytes, which no Shift_JIS reading fits.
+    const std::string tail = "?page=12&sort=new";
+    const std::string address = "http://varnoke.test/" + Repeat("%E3%81%82", 1107) + tail;
+    const std::string reading = "http://varnoke.test/" + Repeat("\x82\xA0", 1107) + tail;
+    ASSERT_EQ(address.size(), 10000u);
+    ASSERT_TRUE(PutClipboardText(address));
     ClickToolbar(*app, kPaste);
     EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) != "(before)"; }))
         << "Paste did not decode";
-    EXPECT_EQ(app->Text(kEncodedBox), Repeat("ab", 1500));
-    EXPECT_EQ(app->Text(kPlainBox), Repeat("ab", 1500));
+    EXPECT_EQ(app->Text(kEncodedBox).size(), address.size());
+    EXPECT_TRUE(app->Text(kEncodedBox) == address);
+    EXPECT_EQ(app->Text(kPlainBox).size(), reading.size());
+    EXPECT_TRUE(app->Text(kPlainBox) == reading)
+        << "the reading begins " << Legible(app->Text(kPlainBox).substr(0, 40));
+    RECT window = app->WindowRect();
+    std::string error;
+    EXPECT_TRUE(SaveScreenshot("paste-long-address.png", &window, &error)) << error;
 }
 
 // Clear empties both boxes and leaves the choices, and the highlight of the
@@ -159,12 +173,26 @@ TEST(Toolbar, ClearEmptiesBothBoxesAndKeepsTheChoices) {
         << "after Clear: highlighted " << shown << " " << error;
 }
 
+// A code page 932 text as the recording browser, a Linux program, gets it.
+std::string Utf8Of(const std::string& ansi) {
+    std::wstring wide(ansi.size(), L'\0');
+    wide.resize(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0],
+                                    static_cast<int>(wide.size())));
+    std::string utf8(wide.size() * 3, '\0');
+    utf8.resize(WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                    &utf8[0], static_cast<int>(utf8.size()), nullptr, nullptr));
+    return utf8;
+}
+
 // Web opens only "http://" and "https://" addresses, compared exactly, and
-// opens the whole address. The recording browser writes down what it is given.
-TEST(Toolbar, WebOpensHttpAndHttpsAddressesWhole) {
+// opens the whole address as one argument of the browser's command line,
+// whatever the box holds: a byte that would end or split the argument (a
+// quote, a blank, a line break) arrives as its %XX escape. The recording
+// browser, registered as "%1" like a browser, writes down every argument.
+TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
     VarnokeApp* app = SharedApp();
     ASSERT_TRUE(app);
-    ForgetOpenedAddresses();
+    ForgetBrowserStarts();
     const char* const ignored[] = {
         "HTTP://varnoke.test/capitals",
         " http://varnoke.test/blank-in-front",
@@ -178,24 +206,34 @@ TEST(Toolbar, WebOpensHttpAndHttpsAddressesWhole) {
         SendToolbarCommand(*app, kWeb);
     }
     const std::string http = "http://varnoke.test/" + Repeat("abcdefghij", 28);  // 300
-    const std::string https = "https://varnoke.test/" + Repeat("0123456789", 28) + "/end";
     ASSERT_EQ(http.size(), 300u);
-    app->SetText(kEncodedBox, http);
-    SendToolbarCommand(*app, kWeb);
-    EXPECT_TRUE(WaitUntil([] { return !OpenedAddresses().empty(); }, 10000))
-        << "nothing was opened for " << http;
-    Settle(500);  // the ignored ones came first: had one been opened, it is written down by now
-    std::vector<std::string> opened = OpenedAddresses();
-    ASSERT_EQ(opened.size(), 1u) << "opened first: " << (opened.empty() ? "" : opened[0]);
-    EXPECT_EQ(opened[0], http);
-
-    app->SetText(kEncodedBox, https);
-    SendToolbarCommand(*app, kWeb);
-    EXPECT_TRUE(WaitUntil([] { return OpenedAddresses().size() >= 2; }, 10000))
-        << "nothing was opened for " << https;
-    opened = OpenedAddresses();
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[1], https);
+    const struct {
+        const char* name;
+        std::string text;
+        std::string argument;
+    } opened[] = {
+        {"300 characters", http, http},
+        {"https", "https://varnoke.test/" + Repeat("0123456789", 28) + "/end",
+         "https://varnoke.test/" + Repeat("0123456789", 28) + "/end"},
+        {"escapes, a query and Japanese text, as they are",
+         "http://varnoke.test/%E3%81%82?q=\x95\x5C&r='a'#top",
+         Utf8Of("http://varnoke.test/%E3%81%82?q=\x95\x5C&r='a'#top")},
+        {"a quote and blanks that would add browser options",
+         "http://127.0.0.1/\" --evil-flag=1 \"x", "http://127.0.0.1/%22%20--evil-flag=1%20%22x"},
+        {"a line break and a tab", "http://varnoke.test/a\r\nb\tc",
+         "http://varnoke.test/a%0D%0Ab%09c"},
+    };
+    size_t count = 0;
+    for (const auto& c : opened) {
+        app->SetText(kEncodedBox, c.text);
+        SendToolbarCommand(*app, kWeb);
+        ++count;
+        EXPECT_TRUE(WaitUntil([&] { return BrowserStarts().size() >= count; }, 10000))
+            << c.name << ": nothing was opened";
+        std::vector<BrowserArguments> starts = BrowserStarts();
+        ASSERT_EQ(starts.size(), count) << c.name << ": an ignored text was opened";
+        EXPECT_EQ(starts.back(), BrowserArguments{c.argument}) << c.name;
+    }
 }
 
 TEST(Toolbar, ExitClosesTheProgramWithExitCodeZero) {

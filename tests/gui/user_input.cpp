@@ -42,6 +42,12 @@ const char* XKeyName(WORD key) {
             return "space";
         case VK_F4:
             return "F4";
+        case VK_F10:
+            return "F10";
+        case VK_INSERT:
+            return "Insert";
+        case VK_BACK:
+            return "BackSpace";
         default:
             letter[0] = static_cast<char>(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key);
             letter[1] = '\0';

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "gui_paths.h"
 
 namespace {
@@ -17,21 +19,24 @@ WineSettings::WineSettings(const std::string& browserScript, const std::string& 
     // windows itself, draws their frames and captions (so that screenshots
     // show them and a drop on the caption of the compact window lands), and
     // does not wait two seconds for a window manager at each window's end.
-    Set("Software\\Wine\\X11 Driver", "Managed", "N");
-    // Wine's browser launcher reads each entry as a command line and adds the
-    // address as the last argument.
-    Set("Software\\Wine\\WineBrowser", "Browsers",
-        "/bin/sh \"" + browserScript + "\" \"" + browserLog + "\"");
+    Set(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", "Managed", "N");
+    // The shell opens an address with the command registered for its scheme,
+    // "%1" standing for the address. Wine runs a Linux program named by its
+    // Windows path and hands it the command line's arguments as they are.
+    const std::string command =
+        "\"" + DosPathOf("/bin/sh") + "\" \"" + browserScript + "\" \"" + browserLog + "\" \"%1\"";
+    Set(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", "", command);
+    Set(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", "", command);
 }
 
 WineSettings::~WineSettings() {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
         HKEY key;
-        if (RegCreateKeyExA(HKEY_CURRENT_USER, it->key.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                            nullptr, &key, nullptr) != ERROR_SUCCESS)
+        if (RegCreateKeyExA(it->root, it->key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
             continue;
         if (it->existed)
-            RegSetValueExA(key, it->name.c_str(), 0, REG_SZ,
+            RegSetValueExA(key, it->name.c_str(), 0, it->type,
                            reinterpret_cast<const BYTE*>(it->value.c_str()),
                            static_cast<DWORD>(it->value.size() + 1));
         else
@@ -40,19 +45,20 @@ WineSettings::~WineSettings() {
     }
 }
 
-void WineSettings::Set(const char* keyName, const char* name, const std::string& value) {
+void WineSettings::Set(HKEY root, const char* keyName, const char* name, const std::string& value) {
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(root, keyName, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
         return;
-    Saved saved{keyName, name, false, ""};
+    Saved saved{root, keyName, name, false, REG_SZ, ""};
     char old[1024];
     DWORD size = sizeof old;
     DWORD type = 0;
     if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(old), &size) ==
             ERROR_SUCCESS &&
-        type == REG_SZ) {
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
         saved.existed = true;
+        saved.type = type;
         saved.value.assign(old, size > 0 ? size - 1 : 0);
     }
     saved_.push_back(saved);
@@ -61,25 +67,35 @@ void WineSettings::Set(const char* keyName, const char* name, const std::string&
     RegCloseKey(key);
 }
 
-std::vector<std::string> OpenedAddresses() {
-    std::vector<std::string> lines;
+std::vector<BrowserArguments> BrowserStarts() {
+    std::vector<BrowserArguments> starts;
     HANDLE file = CreateFileA(BrowserLogDos().c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return lines;
-    std::string text;
+        return starts;
+    std::string log;
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-        text.append(buffer, read);
+        log.append(buffer, read);
     CloseHandle(file);
+    // Each start: its number of arguments, then the arguments, every field
+    // ended by a zero byte. A record still being written is left for later.
+    std::vector<std::string> fields;
     size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
+    for (size_t end; (end = log.find('\0', start)) != std::string::npos; start = end + 1)
+        fields.push_back(log.substr(start, end - start));
+    for (size_t i = 0; i < fields.size();) {
+        const size_t count = std::strtoul(fields[i].c_str(), nullptr, 10);
+        if (fields.size() - i - 1 < count)
+            break;
+        starts.emplace_back(fields.begin() + i + 1, fields.begin() + i + 1 + count);
+        i += 1 + count;
+    }
+    return starts;
 }
 
-void ForgetOpenedAddresses() {
+void ForgetBrowserStarts() {
     DeleteFileA(BrowserLogDos().c_str());
 }

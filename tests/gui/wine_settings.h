@@ -2,13 +2,16 @@
 // tests run and put back afterwards.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 class WineSettings {
 public:
     // Wine draws the window frames itself, and "opening" a web address runs
-    // the test's recording browser, which writes to `browserLog` (a Linux path).
+    // the test's recording browser, registered for http and https as a
+    // browser is, which writes to `browserLog` (a Linux path).
     WineSettings(const std::string& browserScript, const std::string& browserLog);
     ~WineSettings();
     WineSettings(const WineSettings&) = delete;
@@ -16,16 +19,22 @@ public:
 
 private:
     struct Saved {
+        HKEY root;
         std::string key;
         std::string name;
         bool existed;
+        DWORD type;  // REG_SZ or REG_EXPAND_SZ
         std::string value;
     };
-    void Set(const char* key, const char* name, const std::string& value);
+    // An empty name is the key's default value.
+    void Set(HKEY root, const char* key, const char* name, const std::string& value);
 
     std::vector<Saved> saved_;
 };
 
-// The addresses that the recording browser was asked to open, in order.
-std::vector<std::string> OpenedAddresses();
-void ForgetOpenedAddresses();
+// The arguments of one start of the recording browser: the address alone,
+// when the shell handed it over as one.
+using BrowserArguments = std::vector<std::string>;
+// Every start of the recording browser so far, in order.
+std::vector<BrowserArguments> BrowserStarts();
+void ForgetBrowserStarts();

@@ -205,29 +205,42 @@ TEST(MainDialogTest, CopyTakesTheWholeEncodedBox) {
     });
 }
 
-TEST(MainDialogTest, WebOpensOnlyWebAddresses) {
+// A paste into either box puts the whole clipboard text in place of the
+// selection, past the typing limit, and can be undone; the limit still stops
+// typed characters afterwards.
+TEST(MainDialogTest, PasteInsertsTheWholeClipboardTextPastTheTypingLimit) {
     struct Case {
-        const char* text;
-        bool opens;
+        const char* name;
+        int box;
+        LRESULT typingLimit;
     };
     const Case cases[] = {
-        {"http://example.test/", true},
-        {"https://example.test/", true},
-        {"http://", true},
-        {"https://", true},
-        {"HTTP://example.test/", false},
-        {"Https://example.test/", false},
-        {" http://example.test/", false},
-        {"\thttps://example.test/", false},
-        {"http:/example.test/", false},
-        {"https:/example.test/", false},
-        {"ftp://example.test/", false},
-        {"httpx://example.test/", false},
-        {"", false},
-        {"http:", false},
+        {"upper box", IDC_ENCODED_BOX, 3000},
+        {"lower box", IDC_PLAIN_BOX, 1000},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsWebAddress(c.text), c.opens) << '"' << c.text << '"';
+    std::string pasted;
+    for (int i = 0; pasted.size() < 5000; ++i)
+        pasted += std::to_string(i) + (i % 10 == 9 ? "/" : ".");
+    pasted.resize(4998);
+    pasted += Ansi(u8"終");
+    RunMainDialog([&](HWND dialog) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            HWND box = GetDlgItem(dialog, c.box);
+            SetWindowTextA(box, "<selected>");
+            SendMessageA(box, EM_SETSEL, 1, 9);
+            ASSERT_TRUE(PutClipboardText(pasted));
+            SendMessageA(box, WM_PASTE, 0, 0);
+            const std::string expected = "<" + pasted + ">";
+            EXPECT_EQ(TextOf(box).size(), expected.size());
+            EXPECT_TRUE(TextOf(box) == expected);
+            EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), c.typingLimit);
+            SendMessageA(box, WM_CHAR, 'q', 1);
+            EXPECT_TRUE(TextOf(box) == expected) << "a typed character went past the limit";
+            SendMessageA(box, WM_UNDO, 0, 0);
+            EXPECT_EQ(TextOf(box), "<selected>");
+        }
+    });
 }
 
 // A multi-line edit box in a dialog would post WM_CLOSE on Escape; in either

@@ -1,6 +1,7 @@
 // The message-box kinds, the clipboard and opening a document.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "shell_services.h"
@@ -88,6 +89,20 @@ TEST(CopyTextToClipboardTest, ClipboardHeldByAnotherWindow) {
     std::string text;
     ASSERT_TRUE(ReadClipboardText(&text, nullptr));
     EXPECT_EQ(text, "previous content");
+}
+
+TEST(ClipboardTextTest, TheWholeTextOrNone) {
+    std::string longText(20000, 'a');
+    longText += Ansi(u8"終わり");
+    ASSERT_TRUE(PutClipboardText(longText));
+    std::unique_ptr<char[]> text = ClipboardText();
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(std::string(text.get()) == longText);
+
+    ASSERT_TRUE(OpenClipboardWithRetry(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(ClipboardText()) << "an empty clipboard holds no text";
 }
 
 TEST(OpenDocumentTest, FileThatNothingOpensGivesZero) {

@@ -1,0 +1,126 @@
+// The Unicode readings and the Unicode Encode, on any bytes.
+//
+// Input: byte 0 chooses the charset (bits 0-1), the escape flags (bits 2-4),
+// the case (bit 5) and, in bit 6, whether the rest is taken as a text that
+// code page 932 holds (read from the bytes as Shift_JIS) or as any text
+// (read from the bytes as UTF-8, ill-formed parts as U+FFFD).
+//
+// Properties: every reading of any bytes is well-formed UTF-8 inside its
+// planned room; Encode then Decode with the same charset selected gives the
+// text back (line breaks at the end aside) for UTF8 and UTF16 always, and for
+// SJIS and EUC whenever the run reported no character it could not write, and
+// a text that code page 932 holds is such a text for SJIS.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "fuzz_support.h"
+#include "unicode_encode.h"
+#include "unicode_readings.h"
+
+namespace {
+
+const char* const kNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
+
+// The reading of `bytes` (as decoded bytes) in a room of exactly the planned size.
+std::string ReadExactly(CharsetIndex charset, const std::string& bytes, size_t* replacements) {
+    ExactArea decoded = ExactCopy(bytes);  // the zero behind them, as PercentDecode leaves
+    ExactArea room(UnicodeReadingRoom(bytes.size()));
+    const UnicodeReading reading = ReadUnicode(
+        charset, reinterpret_cast<const uint8_t*>(decoded.data()), bytes.size(), room.data());
+    FUZZ_CHECK(
+        reading.length < UnicodeReadingRoom(bytes.size()) && room.data()[reading.length] == 0,
+        std::string(kNames[charset]) + " reading of " + Visible(bytes));
+    const std::string text(room.data(), reading.length);
+    FUZZ_CHECK(WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text.data()), text.size()) ==
+                   text.size(),
+               std::string(kNames[charset]) + " reading of " + Visible(bytes));
+    if (replacements)
+        *replacements = reading.replacements;
+    return text;
+}
+
+struct Lacks : EncodeLackReport {
+    size_t count = 0;
+    void Lacked(size_t, uint32_t, EncodeLack) override { ++count; }
+};
+
+std::string EncodeExactlyUnicode(const std::string& text, CharsetIndex charset,
+                                 EscapeOptions options, size_t* lacked) {
+    EncodeLayout layout;
+    FUZZ_CHECK(PlanUnicodeEncode(static_cast<int64_t>(text.size()), charset, &layout),
+               "text " + Visible(text));
+    ExactArea area(layout.size);
+    std::memcpy(area.data(), text.data(), text.size());
+    Lacks lacks;
+    const EncodedText encoded =
+        EncodeUnicodeInWorkArea(area.data(), layout, text.size(), charset, options, &lacks);
+    *lacked = lacks.count;
+    if (!encoded.text)
+        return std::string();
+    FUZZ_CHECK(area.Holds(encoded.text) && std::strlen(encoded.text) == encoded.length,
+               "result outside its work area, text " + Visible(text));
+    return std::string(encoded.text, encoded.length);
+}
+
+// The decoded bytes of `encoded` and their reading with `charset` selected.
+std::string DecodeSelected(const std::string& encoded, CharsetIndex charset) {
+    ExactArea copy = ExactCopy(encoded);
+    std::string bytes(2 * encoded.size() + 2, '\0');
+    const size_t length =
+        PercentDecode(copy.data(), reinterpret_cast<uint8_t*>(&bytes[0]), charset == kCharsetUtf16);
+    bytes.resize(length);
+    return ReadExactly(charset, bytes, nullptr);
+}
+
+std::string PlainText(std::string text) {
+    std::string plain;
+    for (char c : text)
+        if (c != '\0')
+            plain += c;
+    while (!plain.empty() && (plain.back() == '\r' || plain.back() == '\n'))
+        plain.pop_back();
+    return plain;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const CharsetIndex charset = static_cast<CharsetIndex>(data[0] & 3);
+    const EscapeOptions options{static_cast<uint8_t>(data[0] >> 2 & 7), data[0] & 0x20 ? 'X' : 'x'};
+    const bool cp932Text = data[0] & 0x40;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    for (int i = 0; i < kCharsetCount; ++i)
+        ReadExactly(static_cast<CharsetIndex>(i), bytes, nullptr);
+
+    size_t replacements = 0;
+    std::string text = ReadExactly(cp932Text ? kCharsetSjis : kCharsetUtf8, bytes, &replacements);
+    if (cp932Text) {
+        // Only characters that code page 932 has: no U+FFFD.
+        std::string held;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text.compare(i, 3, "\xEF\xBF\xBD") == 0)
+                i += 2;
+            else
+                held += text[i];
+        }
+        text = held;
+    }
+    text = PlainText(text);
+
+    size_t lacked = 0;
+    const std::string encoded = EncodeExactlyUnicode(text, charset, options, &lacked);
+    if (cp932Text && charset == kCharsetSjis)
+        FUZZ_CHECK(lacked == 0, "SJIS lacked a character of code page 932 in " + Visible(text));
+    if (charset == kCharsetUtf8 || charset == kCharsetUtf16)
+        FUZZ_CHECK(lacked == 0, "UTF lacked a character in " + Visible(text));
+    if (lacked == 0) {
+        const std::string back = DecodeSelected(encoded, charset);
+        FUZZ_CHECK(back == text, std::string(kNames[charset]) + ": " + Visible(text) + " -> " +
+                                     Visible(encoded) + " -> " + Visible(back));
+    }
+    return 0;
+}

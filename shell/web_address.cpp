@@ -1,0 +1,46 @@
+#include "web_address.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// The registered browser command is a command line such as
+// "browser.exe" "%1": a quote in the address would close the argument and
+// let what follows become the browser's own options, and a blank, tab or
+// line break would split the address or end the command.
+bool BreaksCommandLine(unsigned char byte) {
+    return byte < 0x21 || byte == 0x7F || byte == '"';
+}
+
+}  // namespace
+
+bool IsWebAddress(const char* text) {
+    static const char kHttp[] = "http://";
+    static const char kHttps[] = "https://";
+    return std::strncmp(text, kHttp, sizeof(kHttp) - 1) == 0 ||
+           std::strncmp(text, kHttps, sizeof(kHttps) - 1) == 0;
+}
+
+std::unique_ptr<char[]> ShellSafeWebAddress(const char* address) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    size_t size = 1;
+    for (const char* p = address; *p; ++p)
+        size += BreaksCommandLine(static_cast<unsigned char>(*p)) ? 3 : 1;
+    std::unique_ptr<char[]> safe(new (std::nothrow) char[size]);
+    if (!safe)
+        return safe;
+    char* out = safe.get();
+    for (const char* p = address; *p; ++p) {
+        const unsigned char byte = static_cast<unsigned char>(*p);
+        if (BreaksCommandLine(byte)) {
+            *out++ = '%';
+            *out++ = kDigits[byte >> 4];
+            *out++ = kDigits[byte & 0x0F];
+        } else {
+            *out++ = *p;
+        }
+    }
+    *out = '\0';
+    return safe;
+}

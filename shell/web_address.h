@@ -1,0 +1,15 @@
+// The addresses that the Web command opens, and each one as it is handed to
+// the shell. Byte logic only, so that it builds and is tested natively too.
+#pragma once
+
+#include <memory>
+
+// True for a text that the Web command opens: one that begins exactly with
+// "http://" or "https://" (bytes compared, case-sensitive, no blanks skipped).
+bool IsWebAddress(const char* text);
+
+// The address with every byte that could end or split an argument of the
+// browser's command line (a control byte, space, 0x7F or '"') written as its
+// %XX escape in upper-case digits; every other byte is kept as it is. Null
+// when the memory for it could not be had.
+std::unique_ptr<char[]> ShellSafeWebAddress(const char* address);
