@@ -53,9 +53,16 @@ private:
     bool AnswerDecode(const char* text, size_t length);
     bool DecodeToBytes(const char* text, size_t length, CandidateChoice* choice,
                        const uint8_t** decoded, size_t* bytes, char** work);
-    bool ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* decoded, size_t bytes);
-    bool ShowCodePageAnswer(CandidateMask candidates, char* work, size_t bytes);
-    bool FinishDecodeAnswer(bool several);
+    // A text's decoded bytes: at the work area's start when there is one.
+    struct DecodedText {
+        const uint8_t* decoded;
+        char* work;
+        size_t bytes;
+        bool holdsZero;
+    };
+    bool ShowDecodeAnswer(CandidateMask candidates, const DecodedText& text);
+    bool ShowUnicodeReading(CharsetIndex charset, bool several, const DecodedText& text);
+    bool ShowCodePageReading(CharsetIndex charset, bool several, const DecodedText& text);
     bool AppendWholeCodePageReading(CharsetIndex charset, char* work, size_t bytes);
     bool AnswerDetect(const char* text, size_t length);
     bool AppendField(const char* text, size_t length);

@@ -142,12 +142,27 @@ bool CliSession::AnswerDecode(const char* text, size_t length) {
     if (options_.tsv && (!AppendField(text, length) || !answer_.Append("\t") ||
                          !AppendCandidateNames(candidates, answer_)))
         return false;
-    return unicode_ ? ShowUnicodeAnswer(candidates, decoded, bytes)
-                    : ShowCodePageAnswer(candidates, work, bytes);
+    const DecodedText decodedText{decoded, work, bytes,
+                                  std::memchr(decoded, '\0', bytes) != nullptr};
+    return ShowDecodeAnswer(candidates, decodedText);
 }
 
-// A row goes out whole; a single reading gets its line break, several have theirs.
-bool CliSession::FinishDecodeAnswer(bool several) {
+// The readings in the order SJIS, EUC, UTF8, UTF16: among several, each on
+// a line of its own behind its label; in a --tsv row, each in its column.
+bool CliSession::ShowDecodeAnswer(CandidateMask candidates, const DecodedText& text) {
+    const bool several = IsSeveral(candidates);
+    for (int i = 0; i < kCharsetCount; ++i) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (options_.tsv && !answer_.Append("\t"))
+            return false;
+        if (!Holds(candidates, i))
+            continue;
+        if (!(unicode_ ? ShowUnicodeReading(charset, several, text)
+                       : ShowCodePageReading(charset, several, text)))
+            return false;
+        if (several && !options_.tsv)
+            out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+    }
     if (options_.tsv) {
         if (!answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
             return false;
@@ -158,82 +173,53 @@ bool CliSession::FinishDecodeAnswer(bool several) {
     return true;
 }
 
-// Each reading is written straight into the output; among several, each
-// behind its label and ended by a line break. A decoded zero ends a reading
-// as the desktop program's box ends it; a --tsv column holds all of it.
-bool CliSession::ShowUnicodeAnswer(CandidateMask candidates, const uint8_t* decoded, size_t bytes) {
-    const bool several = IsSeveral(candidates);
-    const bool decodedHoldZero = std::memchr(decoded, '\0', bytes) != nullptr;
-    for (int i = 0; i < kCharsetCount; ++i) {
-        const CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (options_.tsv && !answer_.Append("\t"))
-            return false;
-        if (!Holds(candidates, i))
-            continue;
-        char* room = options_.tsv ? reading_.Room(UnicodeReadingRoom(bytes))
-                                  : out_.Reserve(UnicodeReadingRoom(bytes) + 8);
-        if (!room)
-            return false;
-        const UnicodeReading reading = ReadUnicode(charset, decoded, bytes, room);
-        counts_.readingReplacements += reading.replacements;
-        // A decoded zero byte is the reading's U+0000, a zero unit in UTF-16;
-        // the decoded bytes are the shorter text to search.
-        const bool mayHoldZero = charset == kCharsetUtf16 || decodedHoldZero;
-        const void* zero = mayHoldZero ? std::memchr(room, '\0', reading.length) : nullptr;
-        if (options_.tsv) {
-            if (!AppendField(room, reading.length))
-                return false;
-            continue;
-        }
-        counts_.readingsCutAtZero += zero != nullptr;
-        const size_t shown =
-            zero ? static_cast<size_t>(static_cast<const char*>(zero) - room) : reading.length;
-        if (several) {
-            // The label goes before the reading: move the reading behind it.
-            const char* label = ReadingLabel(charset);
-            const size_t labelLength = std::strlen(label);
-            std::memmove(room + labelLength, room, shown);
-            std::memcpy(room, label, labelLength);
-            out_.Commit(labelLength + shown);
-        } else {
-            out_.Commit(shown);
-        }
-        if (several)
-            out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+// UTF-8 mode: the engine's Unicode reading, written straight into the output
+// (behind its label among several). A decoded zero ends the reading as the
+// desktop program's box ends it; a --tsv column holds all of it.
+bool CliSession::ShowUnicodeReading(CharsetIndex charset, bool several, const DecodedText& text) {
+    const size_t room = UnicodeReadingRoom(text.bytes);
+    char* out = options_.tsv ? reading_.Room(room) : out_.Reserve(room + 8);  // 8: the label
+    if (!out)
+        return false;
+    const UnicodeReading reading = ReadUnicode(charset, text.decoded, text.bytes, out);
+    counts_.readingReplacements += reading.replacements;
+    if (options_.tsv)
+        return AppendField(out, reading.length);
+    // A decoded zero byte is the reading's U+0000, a zero unit in UTF-16;
+    // the decoded bytes are the shorter text to search.
+    const bool mayHoldZero = charset == kCharsetUtf16 || text.holdsZero;
+    const void* zero = mayHoldZero ? std::memchr(out, '\0', reading.length) : nullptr;
+    counts_.readingsCutAtZero += zero != nullptr;
+    const size_t shown =
+        zero ? static_cast<size_t>(static_cast<const char*>(zero) - out) : reading.length;
+    if (!several) {
+        out_.Commit(shown);
+        return true;
     }
-    return FinishDecodeAnswer(several);
+    // The label goes before the reading: the reading moves behind it.
+    const char* label = ReadingLabel(charset);
+    const size_t labelLength = std::strlen(label);
+    std::memmove(out + labelLength, out, shown);
+    std::memcpy(out, label, labelLength);
+    out_.Commit(labelLength + shown);
+    return true;
 }
 
-// The desktop program's readings, byte for byte, each made by the engine
-// for its one candidate from the same decoded bytes.
-bool CliSession::ShowCodePageAnswer(CandidateMask candidates, char* work, size_t bytes) {
-    const DecodeLayout& layout = layout_;
-    const bool several = IsSeveral(candidates);
-    for (int i = 0; i < kCharsetCount; ++i) {
-        const CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (options_.tsv && !answer_.Append("\t"))
-            return false;
-        if (!Holds(candidates, i))
-            continue;
-        if (options_.tsv) {
-            if (!AppendWholeCodePageReading(charset, work, bytes))
-                return false;
-            continue;
-        }
-        counts_.readingsCutAtZero += ZeroEnd(charset, work, bytes) < bytes;
-        OneReading reading;
-        ShowReadings(work, layout,
-                     DecodedEscapes{CandidateChoice{CandidateOf(charset), false}, bytes}, reading);
-        const size_t length = std::strlen(reading.text());
-        counts_.readingLacked +=
-            LackedCharsOf(charset, reading.text(), length, reinterpret_cast<uint8_t*>(work));
-        if (several)
-            out_.Append(ReadingLabel(charset), std::strlen(ReadingLabel(charset)));
-        out_.Append(reading.text(), length);
-        if (several)
-            out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
-    }
-    return FinishDecodeAnswer(several);
+// Code page 932 mode: the desktop program's reading, byte for byte, made by
+// the engine for this one candidate from the decoded bytes.
+bool CliSession::ShowCodePageReading(CharsetIndex charset, bool several, const DecodedText& text) {
+    if (options_.tsv)
+        return AppendWholeCodePageReading(charset, text.work, text.bytes);
+    counts_.readingsCutAtZero += ZeroEnd(charset, text.work, text.bytes) < text.bytes;
+    OneReading reading;
+    ShowReadings(text.work, layout_,
+                 DecodedEscapes{CandidateChoice{CandidateOf(charset), false}, text.bytes}, reading);
+    const size_t length = std::strlen(reading.text());
+    counts_.readingLacked += LackedCharsOf(charset, reading.text(), length, text.decoded);
+    if (several)
+        out_.Append(ReadingLabel(charset), std::strlen(ReadingLabel(charset)));
+    out_.Append(reading.text(), length);
+    return true;
 }
 
 // A --tsv column in code page 932 mode: the reading of every stretch of the
