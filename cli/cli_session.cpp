@@ -56,6 +56,8 @@ const char* CliSession::TakeInput(const char* text, size_t* length) {
         char* room = input_.Room(UnicodeReadingRoom(*length));
         if (!room)
             return nullptr;
+        // The engine's SJIS reading of the text tells which bytes form no
+        // character; only its count is kept.
         counts_.inputNoCharacter += ReadUnicode(kCharsetSjis, bytes, *length, room).replacements;
     }
     return text;
