@@ -12,10 +12,6 @@
 
 namespace {
 
-// Options that the manual page and the completion describe before the
-// program has them. Once --help prints one, it must leave this list.
-const std::set<std::string> kDocumentedAhead = {"--encoding", "--one-line"};
-
 std::string ReadFile(const char* path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -74,7 +70,7 @@ std::string Join(const std::set<std::string>& words) {
 }
 
 // The options of `documented` that the help lacks, and those of the help
-// that `documented` lacks, apart from the options documented ahead.
+// that `documented` lacks.
 void ExpectSameOptions(const std::set<std::string>& help, const std::set<std::string>& documented,
                        const char* document) {
     std::set<std::string> missing, extra;
@@ -82,7 +78,7 @@ void ExpectSameOptions(const std::set<std::string>& help, const std::set<std::st
         if (!documented.count(option))
             missing.insert(option);
     for (const std::string& option : documented)
-        if (!help.count(option) && !kDocumentedAhead.count(option))
+        if (!help.count(option))
             extra.insert(option);
     EXPECT_TRUE(missing.empty()) << document << " lacks " << Join(missing);
     EXPECT_TRUE(extra.empty()) << document
@@ -93,15 +89,8 @@ std::set<std::string> HelpOptions() {
     return LongOptions(Output(std::string("'") + VARNOKE_CLI_PATH + "' --help"));
 }
 
-TEST(CliDocuments, HelpPrintsOptionsThatTheDocumentsDescribe) {
-    std::set<std::string> help = HelpOptions();
-    ASSERT_TRUE(help.count("--help")) << "no --help in the help: did the program run?";
-    for (const std::string& option : kDocumentedAhead)
-        EXPECT_FALSE(help.count(option))
-            << "--help prints " << option << " now: remove it from kDocumentedAhead";
-}
-
 TEST(CliDocuments, ManualPageHasEveryOptionOfTheHelpAndNoOther) {
+    ASSERT_TRUE(HelpOptions().count("--help")) << "no --help in the help: did the program run?";
     std::string page = ReadFile(VARNOKE_CLI_MANUAL_PAGE);
     ASSERT_FALSE(page.empty()) << VARNOKE_CLI_MANUAL_PAGE;
     ExpectSameOptions(HelpOptions(), LongOptions(Unescaped(page)), "the manual page");
