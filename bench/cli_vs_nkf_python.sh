@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # varnoke-cli against nkf and Python's urllib.parse on the same percent-encoded
-# Japanese: decodes and encodes 5 MB and 50 MB of it, with UTF-8 escapes and
-# with Shift_JIS escapes, checks that every tool gives the same text, and
-# prints throughput and peak memory, each also as a ratio to varnoke-cli's.
+# Japanese: decodes and encodes 5 MB and 50 MB of it, with UTF-8, Shift_JIS and
+# EUC-JP escapes, checks that every tool gives the same text, and prints
+# throughput and peak memory, each also as a ratio to varnoke-cli's. A naive C
+# loop that turns each %XX into its byte is the reference for decoding; a
+# one-text call is timed against a C program that prints one line. varnoke-cli
+# runs in its UTF-8 mode, the Linux default.
 #
 #   bench/cli_vs_nkf_python.sh            # builds varnoke-cli (Release) first
 #   VARNOKE_CLI=/path/varnoke-cli bench/cli_vs_nkf_python.sh
@@ -31,6 +34,7 @@ need=()
 command -v nkf >/dev/null || need+=(nkf)
 [ -x /usr/bin/time ] || need+=(time)
 command -v python3 >/dev/null || need+=(python3)
+command -v cc >/dev/null || need+=(gcc)
 if [ ${#need[@]} -gt 0 ]; then
     echo "bench: installing ${need[*]}"
     sudo=()
@@ -70,6 +74,13 @@ words = ["検索", "日本語", "東京都", "ラーメン", "カタカナ", "�
          "テスト", "漢字", "変換", "表示", "ソフト", "能力", "予定", "大阪", "ニュース", "天気",
          "地図", "履歴", "設定", "ｱｲｳｴｵ", "data", "wiki", "犬", "猫", "旅行", "写真", "動画",
          "①", "高橋", "ＡＢＣ", "ー", "、", "。"]
+def fits(word):
+    try:
+        word.encode(charset)
+        return True
+    except UnicodeEncodeError:
+        return False
+words = [w for w in words if fits(w)]
 target = int(megabytes * 1000 * 1000)
 size = 0
 with open(plain_path, "w", encoding="utf-8", newline="\n") as plain, \
@@ -108,10 +119,46 @@ for line in src:
 out.flush()
 EOF
 
+# The reference loop: each %XX is its byte, "+" a space, every other byte itself.
+cat >"$work/naive_decode.c" <<'EOF'
+#include <stdio.h>
+static int hex(int c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+         : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0;
+}
+int main(void) {
+    static char in[1 << 16], out[1 << 16];
+    size_t got, used = 0, i;
+    int pending = 0, high = 0, c;
+    while ((got = fread(in, 1, sizeof in, stdin)) > 0) {
+        for (i = 0; i < got; ++i) {
+            c = (unsigned char)in[i];
+            if (pending == 2) { high = hex(c); pending = 1; continue; }
+            if (pending == 1) { out[used++] = (char)(high * 16 + hex(c)); pending = 0; }
+            else if (c == '%') { pending = 2; continue; }
+            else out[used++] = c == '+' ? ' ' : (char)c;
+            if (used == sizeof out) { fwrite(out, 1, used, stdout); used = 0; }
+        }
+    }
+    fwrite(out, 1, used, stdout);
+    return 0;
+}
+EOF
+cat >"$work/one_line.c" <<'EOF'
+#include <stdio.h>
+int main(void) { puts("\xe3\x81\x82"); return 0; }
+EOF
+cc -O2 -o "$work/naive_decode" "$work/naive_decode.c"
+cc -O2 -o "$work/one_line" "$work/one_line.c"
+
+charsets="utf8 sjis euc"
+python_charset() { case $1 in utf8) echo utf-8 ;; sjis) echo cp932 ;; euc) echo euc_jp ;; esac; }
+nkf_charset() { case $1 in utf8) echo UTF-8 ;; sjis) echo CP932 ;; euc) echo EUC-JP ;; esac; }
+
 for mb in $sizes; do
-    for cs in utf8 sjis; do
-        [ "$cs" = utf8 ] && pycs=utf-8 || pycs=cp932
-        python3 "$work/generate.py" "$pycs" "$mb" "$work/plain-$cs-$mb.txt" "$work/escaped-$cs-$mb.txt"
+    for cs in $charsets; do
+        python3 "$work/generate.py" "$(python_charset "$cs")" "$mb" "$work/plain-$cs-$mb.txt" \
+            "$work/escaped-$cs-$mb.txt"
     done
 done
 
@@ -170,8 +217,9 @@ run() {
 }
 
 for mb in $sizes; do
-    for cs in utf8 sjis; do
-        [ "$cs" = utf8 ] && nkfcs=UTF-8 pycs=utf-8 || nkfcs=CP932 pycs=cp932
+    for cs in $charsets; do
+        nkfcs=$(nkf_charset "$cs")
+        pycs=$(python_charset "$cs")
         plain=$work/plain-$cs-$mb.txt
         escaped=$work/escaped-$cs-$mb.txt
         echo "bench: $mb MB, $cs escapes"
@@ -180,6 +228,11 @@ for mb in $sizes; do
         run "decode/$cs/$mb/nkf" "$repeat" "$escaped" "$plain" "$escaped" \
             nkf --url-input -m0 -x --ic="$nkfcs" --oc=UTF-8
         run "decode/$cs/$mb/python" 1 "$escaped" "$plain" "$escaped" python3 "$work/py_decode.py" "$pycs"
+        # The naive loop writes the escaped bytes: on UTF-8 escapes, the text itself.
+        naive_expected=-
+        [ "$cs" = utf8 ] && naive_expected=$plain
+        run "decode/$cs/$mb/naive-C-loop" "$repeat" "$escaped" "$naive_expected" "$escaped" \
+            "$work/naive_decode"
         run "encode/$cs/$mb/varnoke-cli" "$repeat" "$plain" "$escaped" "$escaped" \
             "$cli" encode -c "$cs" --upper --no-plus
         run "encode/$cs/$mb/python" 1 "$plain" "$escaped" "$escaped" python3 "$work/py_encode.py" "$pycs"
@@ -211,12 +264,14 @@ read -r -a size_list <<<"$sizes"
 small=${size_list[0]}
 large=${size_list[${#size_list[@]} - 1]}
 verdict() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a >= b) }' && echo met || echo MISSED; }
-for cs in utf8 sjis; do
+for cs in $charsets; do
     v=${mbps[decode/$cs/$large/varnoke-cli]}
     n=$(awk -v v="$v" -v t="${mbps[decode/$cs/$large/nkf]}" 'BEGIN { printf "%.1f", v / t }')
     p=$(awk -v v="$v" -v t="${mbps[decode/$cs/$large/python]}" 'BEGIN { printf "%.1f", v / t }')
+    c=$(awk -v v="$v" -v t="${mbps[decode/$cs/$large/naive-C-loop]}" 'BEGIN { printf "%.2f", v / t }')
     echo "goal: decode $cs escapes, $large MB: ${n}x nkf (3x wanted): $(verdict "$n" 3);" \
-        "${p}x Python (30x wanted): $(verdict "$p" 30)"
+        "${p}x Python (30x wanted): $(verdict "$p" 30);" \
+        "${c}x the naive C loop's speed (0.5x wanted): $(verdict "$c" 0.5)"
     for dir in decode encode; do
         s=${rss[$dir/$cs/$small/varnoke-cli]}
         l=${rss[$dir/$cs/$large/varnoke-cli]}
@@ -225,6 +280,30 @@ for cs in utf8 sjis; do
         echo "goal: $dir $cs memory of varnoke-cli, $small MB: $s KB, $large MB: $l KB: $grows"
     done
 done
+# One text on the command line, as a shell loop calls it: the best of five
+# rounds of 200 calls, against a C program that prints one line.
+calls() {
+    local best="" start end took
+    for _ in 1 2 3 4 5; do
+        start=$(date +%s%N)
+        for _ in $(seq 200); do "$@" >/dev/null </dev/null; done
+        end=$(date +%s%N)
+        took=$(((end - start) / 200000))
+        [ -z "$best" ] || [ "$took" -lt "$best" ] && best=$took
+    done
+    echo "$best"
+}
+if [ "$("$cli" decode %E3%81%82)" != "$("$work/one_line")" ]; then
+    echo "bench: varnoke-cli decode %E3%81%82 does not give the C program's line" >&2
+    failures=$((failures + 1))
+fi
+cli_us=$(calls "$cli" decode %E3%81%82)
+c_us=$(calls "$work/one_line")
+ratio=$(awk -v a="$cli_us" -v b="$c_us" 'BEGIN { printf "%.2f", a / b }')
+echo "goal: one text, varnoke-cli decode %E3%81%82: ${cli_us} us a call, the one-line C" \
+    "program ${c_us} us: ${ratio}x (1.5x at most wanted):" \
+    "$(awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' && echo met || echo MISSED)"
+
 if [ "$failures" -gt 0 ]; then
     echo "bench: $failures outputs differ from the expected text" >&2
     exit 1

@@ -49,6 +49,27 @@ const char* CommandName(CliCommand command) {
     return "";
 }
 
+struct EncodingSpelling {
+    const char* name;
+    TerminalEncoding encoding;
+};
+
+const EncodingSpelling kEncodingSpellings[] = {
+    {"utf-8", TerminalEncoding::kUtf8},        {"utf8", TerminalEncoding::kUtf8},
+    {"cp932", TerminalEncoding::kCp932},       {"shift_jis", TerminalEncoding::kCp932},
+    {"windows-31j", TerminalEncoding::kCp932},
+};
+
+bool FindEncoding(const char* name, TerminalEncoding* encoding) {
+    for (const EncodingSpelling& spelling : kEncodingSpellings) {
+        if (SameIgnoringCase(spelling.name, name)) {
+            *encoding = spelling.encoding;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Is(const char* arg, const char* option) {
     return std::strcmp(arg, option) == 0;
 }
@@ -76,6 +97,7 @@ public:
             Fail("no command given: encode, decode or detect");
         CheckBelongs(encodeOption_, CliCommand::kEncode);
         CheckBelongs(autoOption_, CliCommand::kDecode);
+        CheckBelongs(oneLineOption_, CliCommand::kDecode);
         if (charsetOption_ && options_.command == CliCommand::kDetect)
             Fail(std::string("option \"") + charsetOption_ +
                  "\" belongs to encode and decode: detect tells which charsets fit");
@@ -133,6 +155,20 @@ private:
         } else if (Is(arg, "--upper")) {
             options_.upperToggle = true;
             encodeOption_ = arg;
+        } else if (Is(arg, "--one-line")) {
+            options_.oneLine = true;
+            oneLineOption_ = arg;
+        } else if (std::strncmp(arg, "--one-line=", 11) == 0) {
+            options_.oneLine = true;
+            oneLineOption_ = "--one-line";
+            TakeOrder(arg + 11);
+        } else if (Is(arg, "--encoding")) {
+            if (index_ + 1 < argc_)
+                TakeEncoding(argv_[++index_]);
+            else
+                Fail("option \"--encoding\" needs an encoding: utf-8 or cp932");
+        } else if (std::strncmp(arg, "--encoding=", 11) == 0) {
+            TakeEncoding(arg + 11);
         } else if (Is(arg, "-c") || Is(arg, "--charset")) {
             if (index_ + 1 < argc_)
                 TakeCharset(arg, argv_[++index_]);
@@ -154,6 +190,52 @@ private:
             Fail(std::string("unknown charset \"") + value + "\": sjis, euc, utf8 or utf16");
     }
 
+    void TakeEncoding(const char* value) {
+        options_.encodingGiven = true;
+        if (!FindEncoding(value, &options_.encoding))
+            Fail(std::string("unknown encoding \"") + value + "\": utf-8 or cp932");
+    }
+
+    // A comma-separated list of charsets, each at most once, at least one.
+    void TakeOrder(const char* value) {
+        CharsetIndex order[kCharsetCount];
+        int count = 0;
+        std::string list(value);
+        size_t start = 0;
+        for (;;) {
+            size_t comma = list.find(',', start);
+            std::string name =
+                list.substr(start, comma == std::string::npos ? comma : comma - start);
+            CharsetIndex charset;
+            if (!FindCharset(name.c_str(), &charset)) {
+                Fail("unknown charset \"" + name +
+                     "\" in \"--one-line\": sjis, euc, utf8 or utf16");
+                return;
+            }
+            for (int i = 0; i < count; ++i) {
+                if (order[i] == charset) {
+                    Fail("charset \"" + name + "\" given twice in \"--one-line\"");
+                    return;
+                }
+            }
+            order[count++] = charset;
+            if (comma == std::string::npos)
+                break;
+            start = comma + 1;
+        }
+        // The charsets left out follow in the usual order: a detection always answers.
+        for (int i = 0; i < kCharsetCount; ++i) {
+            CharsetIndex charset = static_cast<CharsetIndex>(i);
+            bool named = false;
+            for (int k = 0; k < count && !named; ++k)
+                named = order[k] == charset;
+            if (!named)
+                order[count++] = charset;
+        }
+        for (int i = 0; i < kCharsetCount; ++i)
+            options_.oneLineOrder[i] = order[i];
+    }
+
     int argc_;
     const char* const* argv_;
     int index_ = 0;
@@ -161,6 +243,7 @@ private:
     const char* charsetOption_ = nullptr;  // the options seen, for the checks at the end
     const char* autoOption_ = nullptr;
     const char* encodeOption_ = nullptr;
+    const char* oneLineOption_ = nullptr;
 };
 
 }  // namespace
@@ -177,4 +260,11 @@ EscapeOptions EscapeOptionsOf(const CliOptions& options) {
 const char* CharsetName(CharsetIndex charset) {
     static const char* const kNames[kCharsetCount] = {"SJIS", "EUC", "UTF8", "UTF16"};
     return kNames[charset];
+}
+
+CharsetIndex OneLineCharset(const CliOptions& options, CandidateMask candidates) {
+    for (CharsetIndex charset : options.oneLineOrder)
+        if (candidates & CandidateOf(charset))
+            return charset;
+    return options.charset;
 }

@@ -10,6 +10,11 @@
 
 enum class CliCommand { kNone, kEncode, kDecode, kDetect };
 
+// The encoding of the terminal's text: the arguments, standard input and
+// standard output. UTF-8 keeps every character; code page 932 is the desktop
+// program's own text, passed to and from its conversions byte for byte.
+enum class TerminalEncoding { kUtf8, kCp932 };
+
 struct CliOptions {
     CliCommand command = CliCommand::kNone;
     bool showHelp = false;
@@ -25,6 +30,14 @@ struct CliOptions {
     bool ex2Toggle = true;     // "Ex2": "?", "&", "=" and "," stay literal
     bool upperToggle = false;  // "Upr": upper-case hexadecimal digits
     bool tsv = false;
+    // Chosen by --encoding, or else the platform's default (DefaultTerminalEncoding).
+    bool encodingGiven = false;
+    TerminalEncoding encoding = TerminalEncoding::kUtf8;
+    // decode --one-line: one reading per text, the first detected charset in
+    // this order; detected charsets that it leaves out come after it.
+    bool oneLine = false;
+    CharsetIndex oneLineOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, kCharsetEuc,
+                                                kCharsetUtf16};
 
     std::vector<const char*> texts;  // each argument is one text; none: standard input
     std::string error;               // a usage error, when not empty
@@ -36,6 +49,9 @@ EscapeOptions EscapeOptionsOf(const CliOptions& options);
 
 // "SJIS", "EUC", "UTF8" or "UTF16": the names on the radio buttons.
 const char* CharsetName(CharsetIndex charset);
+
+// With --one-line, the one charset of `candidates` whose reading answers a text.
+CharsetIndex OneLineCharset(const CliOptions& options, CandidateMask candidates);
 
 // The help text, in UTF-8.
 const char* CliHelpText();

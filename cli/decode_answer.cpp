@@ -1,12 +1,23 @@
-// decode: the Decode command's readings of one text, shown as the program
-// shows them, or as the columns of a --tsv row.
+// decode: the Decode command's readings of one text, shown as the desktop
+// program shows them, or as the columns of a --tsv row. UTF-8 mode writes the
+// engine's Unicode readings; code page 932 mode the program's own readings.
 #include <cstring>
 
 #include "cli_session.h"
 #include "decode.h"
+#include "terminal.h"
 #include "tsv_field.h"
+#include "unicode_readings.h"
 
 namespace {
+
+bool IsSeveral(CandidateMask candidates) {
+    return (candidates & (candidates - 1)) != 0;
+}
+
+bool Holds(CandidateMask candidates, int charset) {
+    return (candidates & CandidateOf(static_cast<CharsetIndex>(charset))) != 0;
+}
 
 // A "?" is rare in a reading, so the search is left to memchr.
 size_t CountQuestionMarks(const char* text, size_t length) {
@@ -17,11 +28,11 @@ size_t CountQuestionMarks(const char* text, size_t length) {
     return count;
 }
 
-// The "?" of a UTF8 or UTF16 reading of `length` bytes beyond those of its
-// source are the characters that code page 932 lacks. The decoded bytes lie
+// Code page 932 mode: the "?" of a UTF8 or UTF16 reading beyond those of its
+// source are the characters that the code page lacks. The decoded bytes lie
 // at the work area's start while the readings are shown.
-size_t DefaultCharsOf(CharsetIndex charset, const char* reading, size_t length,
-                      const uint8_t* decoded) {
+size_t LackedCharsOf(CharsetIndex charset, const char* reading, size_t length,
+                     const uint8_t* decoded) {
     if (charset != kCharsetUtf8 && charset != kCharsetUtf16)
         return 0;  // Shift_JIS bytes, shown as they are
     size_t shown = CountQuestionMarks(reading, length);
@@ -38,112 +49,34 @@ size_t DefaultCharsOf(CharsetIndex charset, const char* reading, size_t length,
     return shown - source;
 }
 
-CharsetIndex NextCandidate(CandidateMask candidates, int after) {
-    for (int i = after + 1; i < kCharsetCount; ++i)
-        if (candidates & CandidateOf(static_cast<CharsetIndex>(i)))
-            return static_cast<CharsetIndex>(i);
-    return kCharsetUtf16;
+// Code page 932 mode: whether a zero among the decoded bytes (a zero unit in
+// UTF-16) ends the reading before its end, and where.
+size_t ZeroEnd(CharsetIndex charset, const char* decoded, size_t bytes) {
+    if (charset != kCharsetUtf16) {
+        const void* zero = std::memchr(decoded, '\0', bytes);
+        return zero ? static_cast<size_t>(static_cast<const char*>(zero) - decoded) : bytes;
+    }
+    for (size_t i = 0; i + 1 < bytes; i += 2)
+        if (decoded[i] == 0 && decoded[i + 1] == 0)
+            return i;
+    return bytes;
 }
 
-// Sees each reading with its encoding. A single reading replaces the text;
-// several come as three appends each: label, reading, "\r\n".
-class ReadingCollector : public ReadingDisplay {
+// Takes the one reading that ShowReadings gives for a single candidate.
+class OneReading : public ReadingDisplay {
 public:
-    ReadingCollector(CandidateMask candidates, const uint8_t* decoded, uint64_t* defaultChars)
-        : candidates_(candidates), decoded_(decoded), defaultChars_(defaultChars) {}
-
-    void Replace(const char* text) override {
-        current_ = NextCandidate(candidates_, -1);
-        Reading(static_cast<CharsetIndex>(current_), text);
-    }
-    void Append(const char* text) override {
-        bool done;
-        switch (piece_++ % 3) {
-            case 0:
-                current_ = NextCandidate(candidates_, current_);
-                done = OnLabel(text);
-                break;
-            case 1:
-                Reading(static_cast<CharsetIndex>(current_), text);
-                return;
-            default:
-                done = OnLineBreak();
-                break;
-        }
-        failed_ = failed_ || !done;
-    }
-    bool failed() const { return failed_; }
-
-protected:
-    virtual bool OnLabel(const char* label) = 0;
-    virtual bool OnReading(CharsetIndex charset, const char* reading, size_t length) = 0;
-    virtual bool OnLineBreak() = 0;
+    void Replace(const char* text) override { text_ = text; }
+    void Append(const char* text) override { text_ = text; }
+    const char* text() const { return text_; }
 
 private:
-    void Reading(CharsetIndex charset, const char* text) {
-        size_t length = std::strlen(text);
-        *defaultChars_ += DefaultCharsOf(charset, text, length, decoded_);
-        failed_ = failed_ || !OnReading(charset, text, length);
-    }
-
-    CandidateMask candidates_;
-    const uint8_t* decoded_;
-    uint64_t* defaultChars_;
-    int current_ = -1;
-    unsigned piece_ = 0;
-    bool failed_ = false;
-};
-
-// As the program's box shows them, with this platform's line break.
-class PlainAnswer : public ReadingCollector {
-public:
-    PlainAnswer(CandidateMask candidates, const uint8_t* decoded, uint64_t* defaultChars,
-                TextBuilder& answer)
-        : ReadingCollector(candidates, decoded, defaultChars), answer_(answer) {}
-
-private:
-    bool OnLabel(const char* label) override { return answer_.Append(label); }
-    bool OnReading(CharsetIndex, const char* reading, size_t length) override {
-        return answer_.Append(reading, length);
-    }
-    bool OnLineBreak() override { return answer_.Append(kAnswerLineBreak); }
-
-    TextBuilder& answer_;
-};
-
-// One column for each of the four encodings, empty for those not read.
-class TsvAnswer : public ReadingCollector {
-public:
-    TsvAnswer(CandidateMask candidates, const uint8_t* decoded, uint64_t* defaultChars,
-              TextBuilder& row)
-        : ReadingCollector(candidates, decoded, defaultChars), row_(row) {}
-
-    bool Finish() { return SkipTo(kCharsetCount); }
-
-private:
-    bool SkipTo(int column) {
-        for (; column_ < column; ++column_)
-            if (!row_.Append("\t"))
-                return false;
-        return true;
-    }
-    bool OnLabel(const char*) override { return true; }
-    bool OnReading(CharsetIndex charset, const char* reading, size_t length) override {
-        if (!SkipTo(charset) || !row_.Append("\t"))
-            return false;
-        column_ = charset + 1;
-        return AppendTsvField(reading, length, row_);
-    }
-    bool OnLineBreak() override { return true; }
-
-    TextBuilder& row_;
-    int column_ = 0;
+    const char* text_ = "";
 };
 
 bool AppendCandidateNames(CandidateMask candidates, TextBuilder& row) {
     const char* separator = "";
     for (int i = 0; i < kCharsetCount; ++i) {
-        if (!(candidates & CandidateOf(static_cast<CharsetIndex>(i))))
+        if (!Holds(candidates, i))
             continue;
         if (!row.Append(separator) || !row.Append(CharsetName(static_cast<CharsetIndex>(i))))
             return false;
@@ -154,82 +87,173 @@ bool AppendCandidateNames(CandidateMask candidates, TextBuilder& row) {
 
 }  // namespace
 
-// A single reading that the edge can write from the decoded bytes themselves
-// goes out so, one pass instead of the engine's reading and then the edge's.
-// False when the edge leaves it to the engine.
-bool CliSession::WriteSingleReading(CharsetIndex charset, const char* decoded, size_t bytes) {
-    if (options_.tsv || !edges_.WritesReadingsOf(charset))
+// The decoded bytes of a text and the candidates to read them in. Without
+// Auto, UTF-8 mode needs no work area: the engine's PercentDecode is what a
+// run without a detection does. False, counted, when there is no room.
+bool CliSession::DecodeToBytes(const char* text, size_t length, CandidateChoice* choice,
+                               const uint8_t** decoded, size_t* bytes, char** work) {
+    DecodeLayout& layout = layout_;
+    if (!PlanDecode(static_cast<int64_t>(length), &layout)) {
+        ++counts_.tooLong;
         return false;
-    if (!edges_.ReadingToTerminal(charset, decoded, bytes, out_, &counts_.outputDefaultChars))
+    }
+    if (unicode_ && !options_.autoDetect) {
+        *choice = CandidateChoice{CandidateOf(options_.charset), false};
+        // A character gives two bytes at most; then two zeros.
+        uint8_t* out = decoded_.Room(2 * length + 8);
+        if (!out) {
+            ++counts_.noWorkArea;
+            return false;
+        }
+        *bytes = PercentDecode(text, out, options_.charset == kCharsetUtf16);
+        *decoded = out;
+        *work = nullptr;
+        return true;
+    }
+    if (!(*work = WorkArea(layout.size))) {
+        ++counts_.noWorkArea;
         return false;
-    out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+    }
+    std::memcpy(*work + layout.textOffset, text, length);
+    const DecodedEscapes escapes =
+        DecodeEscapes(*work, layout, options_.autoDetect, options_.charset);
+    *choice = escapes.choice;
+    *bytes = escapes.bytes;
+    *decoded = reinterpret_cast<const uint8_t*>(*work);
     return true;
 }
 
-// Without Auto, the one reading needs no detection and no work area: the
-// text is percent-decoded where it lies, by the engine's own decoding, which
-// is what a run without a detection does.
-bool CliSession::AnswerDecodeStraight(const char* text, size_t length) {
-    const CharsetIndex charset = options_.charset;
-    DecodeLayout layout;
-    if (options_.autoDetect || options_.tsv || !edges_.WritesReadingsOf(charset) ||
-        charset == kCharsetUtf16 || !PlanDecode(static_cast<int64_t>(length), &layout))
-        return false;
-    if (edges_.EscapedReadingToTerminal(charset, text, length, out_, &counts_.outputDefaultChars)) {
+bool CliSession::AnswerDecode(const char* text, size_t length) {
+    CandidateChoice choice;
+    const uint8_t* decoded = nullptr;
+    size_t bytes = 0;
+    char* work = nullptr;
+    if (!DecodeToBytes(text, length, &choice, &decoded, &bytes, &work)) {
+        // No readings: an empty line, or a row with empty columns.
+        if (options_.tsv && (!AppendField(text, length) || !answer_.Append("\t\t\t\t\t")))
+            return false;
+        out_.Append(answer_.text(), answer_.length());
         out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
         return true;
     }
-    // A character gives one byte at most, a "%u" escape two for its six; then
-    // two zeros.
-    uint8_t* decoded = decoded_.Room(length + 8);
-    if (!decoded)
+    CandidateMask candidates = choice.candidates;
+    if (options_.oneLine)
+        candidates = CandidateOf(OneLineCharset(options_, candidates));
+    if (options_.tsv && (!AppendField(text, length) || !answer_.Append("\t") ||
+                         !AppendCandidateNames(candidates, answer_)))
         return false;
-    const size_t bytes = PercentDecode(text, decoded, false);
-    return WriteSingleReading(charset, reinterpret_cast<const char*>(decoded), bytes);
+    const DecodedText decodedText{decoded, work, bytes,
+                                  std::memchr(decoded, '\0', bytes) != nullptr};
+    return ShowDecodeAnswer(candidates, decodedText);
 }
 
-void CliSession::AnswerDecode(const char* text, size_t length) {
-    if (AnswerDecodeStraight(text, length))
-        return;
-    DecodeLayout layout;
-    char* work = nullptr;
-    if (!PlanDecode(static_cast<int64_t>(length), &layout))
-        ++counts_.tooLong;
-    else if (!(work = WorkArea(layout.size)))
-        ++counts_.noWorkArea;
-
-    if (!work) {
-        // No readings: an empty line, or a row with empty columns.
-        bool done = !options_.tsv ||
-                    (AppendTsvField(text, length, answer_) && answer_.Append("\t\t\t\t\t"));
-        if (!done || !answer_.Append(kAnswerLineBreak))
-            answerFailed_ = true;
-        return;
+// The readings in the order SJIS, EUC, UTF8, UTF16: among several, each on
+// a line of its own behind its label; in a --tsv row, each in its column.
+bool CliSession::ShowDecodeAnswer(CandidateMask candidates, const DecodedText& text) {
+    const bool several = IsSeveral(candidates);
+    for (int i = 0; i < kCharsetCount; ++i) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (options_.tsv && !answer_.Append("\t"))
+            return false;
+        if (!Holds(candidates, i))
+            continue;
+        if (!(unicode_ ? ShowUnicodeReading(charset, several, text)
+                       : ShowCodePageReading(charset, several, text)))
+            return false;
+        if (several && !options_.tsv)
+            out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
     }
-    std::memcpy(work + layout.textOffset, text, length);
-    const DecodedEscapes escapes =
-        DecodeEscapes(work, layout, options_.autoDetect, options_.charset);
-    const CandidateChoice& choice = escapes.choice;
-    const bool several = (choice.candidates & (choice.candidates - 1)) != 0;
-    if (!several && choice.candidates != kCandidateUtf16 &&
-        WriteSingleReading(NextCandidate(choice.candidates, -1), work, escapes.bytes))
-        return;
-    const uint8_t* decoded = reinterpret_cast<const uint8_t*>(work);
-    bool done;
     if (options_.tsv) {
-        TsvAnswer row(choice.candidates, decoded, &counts_.outputDefaultChars, answer_);
-        done = AppendTsvField(text, length, answer_) && answer_.Append("\t") &&
-               AppendCandidateNames(choice.candidates, answer_);
-        if (done) {
-            ShowReadings(work, layout, escapes, row);
-            done = !row.failed() && row.Finish() && answer_.Append(kAnswerLineBreak);
-        }
-    } else {
-        PlainAnswer plain(choice.candidates, decoded, &counts_.outputDefaultChars, answer_);
-        ShowReadings(work, layout, escapes, plain);
-        // Several readings end in their line breaks already.
-        done = !plain.failed() && (several || answer_.Append(kAnswerLineBreak));
+        if (!answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+            return false;
+        out_.Append(answer_.text(), answer_.length());
+    } else if (!several) {
+        out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
     }
-    if (!done)
-        answerFailed_ = true;
+    return true;
+}
+
+// UTF-8 mode: the engine's Unicode reading, written straight into the output
+// (behind its label among several). A decoded zero ends the reading as the
+// desktop program's box ends it; a --tsv column holds all of it.
+bool CliSession::ShowUnicodeReading(CharsetIndex charset, bool several, const DecodedText& text) {
+    const size_t room = UnicodeReadingRoom(text.bytes);
+    char* out = options_.tsv ? reading_.Room(room) : out_.Reserve(room + 8);  // 8: the label
+    if (!out)
+        return false;
+    const UnicodeReading reading = ReadUnicode(charset, text.decoded, text.bytes, out);
+    counts_.readingReplacements += reading.replacements;
+    if (options_.tsv)
+        return AppendField(out, reading.length);
+    // A decoded zero byte is the reading's U+0000, a zero unit in UTF-16;
+    // the decoded bytes are the shorter text to search.
+    const bool mayHoldZero = charset == kCharsetUtf16 || text.holdsZero;
+    const void* zero = mayHoldZero ? std::memchr(out, '\0', reading.length) : nullptr;
+    counts_.readingsCutAtZero += zero != nullptr;
+    const size_t shown =
+        zero ? static_cast<size_t>(static_cast<const char*>(zero) - out) : reading.length;
+    if (!several) {
+        out_.Commit(shown);
+        return true;
+    }
+    // The label goes before the reading: the reading moves behind it.
+    const char* label = ReadingLabel(charset);
+    const size_t labelLength = std::strlen(label);
+    std::memmove(out + labelLength, out, shown);
+    std::memcpy(out, label, labelLength);
+    out_.Commit(labelLength + shown);
+    return true;
+}
+
+// Code page 932 mode: the desktop program's reading, byte for byte, made by
+// the engine for this one candidate from the decoded bytes.
+bool CliSession::ShowCodePageReading(CharsetIndex charset, bool several, const DecodedText& text) {
+    if (options_.tsv)
+        return AppendWholeCodePageReading(charset, text.work, text.bytes);
+    counts_.readingsCutAtZero += ZeroEnd(charset, text.work, text.bytes) < text.bytes;
+    OneReading reading;
+    ShowReadings(text.work, layout_,
+                 DecodedEscapes{CandidateChoice{CandidateOf(charset), false}, text.bytes}, reading);
+    const size_t length = std::strlen(reading.text());
+    counts_.readingLacked += LackedCharsOf(charset, reading.text(), length, text.decoded);
+    if (several)
+        out_.Append(ReadingLabel(charset), std::strlen(ReadingLabel(charset)));
+    out_.Append(reading.text(), length);
+    return true;
+}
+
+// A --tsv column in code page 932 mode: the reading of every stretch of the
+// decoded bytes between zeros, each zero as \0, so that the column holds the
+// whole reading. Each stretch is read by the engine where the decoded bytes
+// lie, as a text of its own.
+bool CliSession::AppendWholeCodePageReading(CharsetIndex charset, char* work, size_t bytes) {
+    const DecodeLayout& layout = layout_;
+    char* kept = segment_.Room(bytes + 1);
+    if (!kept)
+        return false;
+    std::memcpy(kept, work, bytes);
+    const size_t step = charset == kCharsetUtf16 ? 2 : 1;
+    for (size_t start = 0;;) {
+        const size_t end = start + ZeroEnd(charset, kept + start, bytes - start);
+        std::memcpy(work, kept + start, end - start);
+        std::memset(work + (end - start), 0, 2);
+        OneReading reading;
+        ShowReadings(work, layout,
+                     DecodedEscapes{CandidateChoice{CandidateOf(charset), false}, end - start},
+                     reading);
+        const size_t length = std::strlen(reading.text());
+        counts_.readingLacked +=
+            LackedCharsOf(charset, reading.text(), length, reinterpret_cast<uint8_t*>(work));
+        if (!AppendField(reading.text(), length))
+            return false;
+        if (end >= bytes)
+            break;
+        if (!answer_.Append("\\0"))
+            return false;
+        start = end + step;
+    }
+    // The decoded bytes as they were, for the next candidate.
+    std::memcpy(work, kept, bytes);
+    std::memset(work + bytes, 0, 2);
+    return true;
 }

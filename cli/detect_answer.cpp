@@ -3,6 +3,7 @@
 
 #include "charset_detection.h"
 #include "cli_session.h"
+#include "terminal.h"
 #include "tsv_field.h"
 
 namespace {
@@ -38,10 +39,12 @@ bool AppendDetection(const char* text, TextBuilder& answer) {
 
 }  // namespace
 
-void CliSession::AnswerDetect(const char* text, size_t length) {
-    bool done = true;
-    if (options_.tsv)
-        done = AppendTsvField(text, length, answer_) && answer_.Append("\t");
-    if (!done || !AppendDetection(text, answer_) || !answer_.Append(kAnswerLineBreak))
-        answerFailed_ = true;
+bool CliSession::AnswerDetect(const char* text, size_t length) {
+    if (options_.tsv && (!AppendField(text, length) || !answer_.Append("\t")))
+        return false;
+    if (!AppendDetection(text, answer_) ||
+        !answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+        return false;
+    out_.Append(answer_.text(), answer_.length());
+    return true;
 }

@@ -42,9 +42,9 @@ private:
     size_t chunk_;
     char* buffer_ = nullptr;
     size_t capacity_ = 0;
-    size_t start_ = 0;    // the first byte of the line being taken
-    size_t scanned_ = 0;  // bytes from start_ on already searched for "\n"
-    size_t end_ = 0;      // one past the last byte read
+    size_t start_ = 0;     // the first byte of the line being taken
+    size_t scanned_ = 0;   // bytes from start_ on already searched for "\n"
+    size_t end_ = 0;       // one past the last byte read
     size_t zeroFree_ = 0;  // bytes from start_ up to this one hold no zero
     bool lineHoldsZero_ = false;
     bool ended_ = false;

@@ -2,15 +2,9 @@
 
 #include <cstdint>
 
-namespace {
+#include "cp932_table.h"
 
-// The lead and trail bytes of code page 932, as its converters take them.
-bool IsLeadByte(uint8_t c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-bool IsTrailByte(uint8_t c) {
-    return c >= 0x40 && c <= 0xFC && c != 0x7F;
-}
+namespace {
 
 char EscapeLetter(char c) {
     switch (c) {
@@ -22,6 +16,8 @@ char EscapeLetter(char c) {
             return 'n';
         case '\\':
             return '\\';
+        case '\0':
+            return '0';
         default:
             return 0;
     }
@@ -29,16 +25,25 @@ char EscapeLetter(char c) {
 
 }  // namespace
 
-bool AppendTsvField(const char* text, size_t length, TextBuilder& row) {
-    char* out = row.Extend(2 * length);  // every byte at most doubles
+bool AppendTsvField(TerminalEncoding encoding, const char* text, size_t length, TextBuilder& row) {
+    char* out = row.Extend(4 * length);  // \xHH is the longest form of a byte
     if (!out)
         return false;
+    static const char kDigits[] = "0123456789ABCDEF";
+    const bool cp932 = encoding == TerminalEncoding::kCp932;
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         uint8_t c = static_cast<uint8_t>(text[i]);
-        if (IsLeadByte(c) && i + 1 < length && IsTrailByte(static_cast<uint8_t>(text[i + 1]))) {
-            out[written++] = text[i];
-            out[written++] = text[++i];
+        if (cp932 && IsCp932LeadByte(c)) {
+            if (i + 1 < length && IsCp932TrailByte(static_cast<uint8_t>(text[i + 1]))) {
+                out[written++] = text[i];
+                out[written++] = text[++i];
+            } else {
+                out[written++] = '\\';
+                out[written++] = 'x';
+                out[written++] = kDigits[c >> 4];
+                out[written++] = kDigits[c & 0x0F];
+            }
         } else if (char letter = EscapeLetter(text[i])) {
             out[written++] = '\\';
             out[written++] = letter;

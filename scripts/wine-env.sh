@@ -2,17 +2,28 @@
 #   . scripts/wine-env.sh; wine_session_start; ...; wine_session_stop
 # A session is a virtual X display (unless DISPLAY is given), a private Wine
 # prefix (unless WINEPREFIX is given) set up for Japanese Windows with code
-# page 932 and the dialog font mapped to IPA P Gothic, and a wine server kept
-# alive so that each program starts in a fraction of a second.
+# page 932, the dialog and user-interface fonts mapped to IPA P Gothic and
+# Wine's own Marlett for the caption buttons, and a wine server kept alive so
+# that each program starts in a fraction of a second.
 
-# Wine takes its code page from the locale names alone: without LC_ALL too it
-# falls back to 1252. The glibc locale need not exist; only bash warns (once,
-# here, silenced).
+# Wine takes its code page from the locale names: without LC_ALL too it falls
+# back to 1252. The glibc locale itself (made by scripts/install-deps) is what
+# Wine converts file names with: without it no folder named in Japanese (ソフト)
+# can be made or started from.
+# (wine_session_check_locale tells whether it is there; bash's own warning,
+# should its setlocale fail, is not shown.)
 wine_session_locale() {
     {
         export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
     } 2>/dev/null
     export WINEDEBUG=${WINEDEBUG:--all} WINEARCH=win64
+}
+
+wine_session_check_locale() {
+    if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+        echo "wine-env: the locale ja_JP.UTF-8 is not installed (scripts/install-deps makes it)" >&2
+        return 1
+    fi
 }
 
 # Starts Xvfb on the first free display from :90 to :99; a display is taken
@@ -40,14 +51,33 @@ wine_session_start_display() {
     return 1
 }
 
-# Maps the dialog font to IPA P Gothic; regedit wants UTF-16 with a byte-order mark.
+# Windows' user-interface faces, drawn in IPA P Gothic (proportional, with
+# every Japanese character): the dialogs' "ＭＳ Ｐゴシック", and "MS Shell Dlg"
+# (which a Japanese prefix substitutes with "MS UI Gothic") and "Tahoma", in
+# which Wine draws toolbars, captions and menus. Without them Wine falls back
+# to a monospaced face. regedit wants UTF-16 with a byte-order mark.
 wine_session_import_fonts() {
-    local reg="$WINEPREFIX/varnoke-fonts.reg"
+    local reg="$WINEPREFIX/varnoke-fonts.reg" face lines=()
+    for face in 'ＭＳ Ｐゴシック' 'MS PGothic' 'MS UI Gothic' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Tahoma'; do
+        lines+=("\"$face\"=\"IPAPGothic\"")
+    done
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-        '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-        '"ＭＳ Ｐゴシック"="IPAPGothic"' '"MS PGothic"="IPAPGothic"' '' |
+        '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' "${lines[@]}" '' |
         { printf '\xff\xfe'; iconv -f UTF-8 -t UTF-16LE; } >"$reg"
     wine regedit /S "$(winepath -w "$reg" 2>/dev/null || echo "Z:$reg")"
+}
+
+# The caption buttons and scroll-bar arrows are glyphs of Wine's own Marlett,
+# which Debian's Wine installs where the prefix does not look: copied into the
+# prefix's font folder, which every Wine process reads at start.
+wine_session_install_marlett() {
+    local font
+    font=$(find /usr/share/wine /usr/lib/x86_64-linux-gnu/wine -name marlett.ttf -print -quit 2>/dev/null)
+    if [ -z "$font" ]; then
+        echo "wine-env: Wine's marlett.ttf is not installed (package fonts-wine)" >&2
+        return 1
+    fi
+    cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf"
 }
 
 # Asks a tiny Windows program for GetACP() and GetOEMCP(): both must be 932.
@@ -67,6 +97,7 @@ wine_session_check_code_page() {
 wine_session_start() {
     WINE_SESSION_XVFB_PID=
     WINE_SESSION_TMP=
+    wine_session_check_locale || return 1
     wine_session_locale
     if [ -z "${DISPLAY:-}" ]; then
         wine_session_start_display || return 1
@@ -92,6 +123,7 @@ wine_session_start() {
         echo "wine-env: could not import the font replacements" >&2
         return 1
     fi
+    wine_session_install_marlett || return 1
     wine_session_check_code_page || return 1
     echo "wine-env: Wine session ready (DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX, code page 932)"
 }

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "unicode_cases.h"
+
 extern char** environ;
 
 namespace {
@@ -81,18 +83,12 @@ std::string Describe(const std::vector<std::string>& args, const std::string& in
     return text;
 }
 
-struct RunCase {
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-    const char* err;  // a part of standard error, or "" for none at all
-    int status;
-};
+using RunCase = UnicodeCase;
 
 void Check(const RunCase& c) {
     RunResult result = RunCli(c.args, c.input);
     EXPECT_EQ(result.out, c.out) << Describe(c.args, c.input);
-    if (*c.err == '\0') {
+    if (c.err.empty()) {
         EXPECT_EQ(result.err, "") << Describe(c.args, c.input);
     } else {
         EXPECT_NE(result.err.find(c.err), std::string::npos)
@@ -137,7 +133,7 @@ TEST(CliEndToEnd, DecodeShowsOneReadingAloneAndSeveralLabelled) {
         {{"decode", "-c", "sjis", "%u3042"}, "", "B0\n", "", 0},
         {{"decode", "-c", "utf16", "%u30"}, "", "　\n", "", 0},
         {{"decode", "--auto", "-c", "euc", "%41", "%A4%A2"}, "", "A\nSJIS: ､｢\nEUC: あ\n", "", 0},
-        {{"decode", "-c", "sjis", "%ZZabc", "%4"}, "", "\n\x04\n", "", 0},
+        {{"decode", "-c", "sjis", "%ZZabc", "%4"}, "", "\n\x04\n", "decoded zero byte ends", 0},
         // Inner line breaks of a reading are its own; each answer ends in one "\n".
         {{"decode", "a%0D%0Ab"}, "", "a\r\nb\n", "", 0},
         // Standard input, LF and CR LF, the last line without a line break.
@@ -187,24 +183,57 @@ TEST(CliEndToEnd, DetectTellsTheCandidatesOrWhyThereAreNone) {
         Check(c);
 }
 
-TEST(CliEndToEnd, WhatCodePage932LacksBecomesAQuestionMarkAndIsCounted) {
+TEST(CliEndToEnd, UnicodeTableOfCases) {
+    for (const RunCase& c : UnicodeCases())
+        Check(c);
+}
+
+// Code page 932 mode is the desktop program's text: what the code page lacks
+// becomes "?" and is a fault of the run.
+TEST(CliEndToEnd, Cp932ModeWritesTheWindowsBytesAndCountsWhatItLacks) {
     const RunCase cases[] = {
-        // Input: a character with no form in the code page, and bytes that are no UTF-8.
-        {{"encode", "🍣x?", "\xFF"}, "", "?x?\n?\n", "read as \"?\": 2", 0},
-        // A reading's character that the code page lacks; a "?" of its own is not counted.
-        {{"decode", "-c", "utf8", "%3F%E2%82%AC"}, "", "??\n", "written as \"?\": 1", 0},
-        {{"decode", "-c", "utf16", "%u20AC%3F"}, "", "??\n", "written as \"?\": 1", 0},
-        // Bytes that form no character at all show as U+30FB; the middle dot itself is no loss.
-        {{"decode", "-c", "sjis", "%80%82"}, "", "・・\n", "written as U+30FB: 2", 0},
-        {{"decode", "-c", "sjis", "%81%45"}, "", "・\n", "", 0},
-        {{"decode", "-c", "utf8", "%E3%81%82?"}, "", "あ?\n", "", 0},
+        {{"--encoding", "cp932", "decode", "%82%A0", "%E3%81%82"},
+         "",
+         "\x82\xA0\n\x82\xA0\n",
+         "",
+         0},
+        {{"--encoding=cp932", "decode", "-c", "utf8", "%3F%E2%82%AC"},
+         "",
+         "??\n",
+         "characters of readings that code page 932 lacks, written as \"?\": 1",
+         1},
+        {{"--encoding", "cp932", "decode", "-c", "utf16", "%u20AC%3F"},
+         "",
+         "??\n",
+         "written as \"?\": 1",
+         1},
+        // The window's bytes, whatever they form.
+        {{"--encoding", "cp932", "decode", "-c", "sjis", "%80%82"}, "", "\x80\x82\n", "", 0},
+        {{"--encoding", "cp932", "encode", "-c", "euc", "\x82\xA0\xFB\xFC"},
+         "",
+         "%a4%a2%fb%fc\n",
+         "U+9AD9 is beyond EUC-JP",
+         1},
+        {{"--encoding", "cp932", "encode", "-c", "utf8", "\x95\x5C"}, "", "%e8%a1%a8\n", "", 0},
+        // A whole reading in a TSV column, a zero as \0.
+        {{"--encoding", "cp932", "decode", "--tsv", "-c", "euc", "%A4%A2%00%A4%A4"},
+         "",
+         "%A4%A2%00%A4%A4\tEUC\t\t\x82\xA0\\0\x82\xA2\t\t\n",
+         "",
+         0},
+        {{"--encoding", "cp932", "decode", "--tsv", "-c", "utf16", "%u3042%00%u3044"},
+         "",
+         "%u3042%00%u3044\tUTF16\t\t\t\t\x82\xA0\\0\x82\xA2\n",
+         "",
+         0},
+        {{"--encoding", "latin1", "decode", "x"}, "", "", "unknown encoding \"latin1\"", 2},
     };
     for (const RunCase& c : cases)
         Check(c);
 }
 
 TEST(CliEndToEnd, AZeroByteEndsTheTextAndIsReported) {
-    Check({{"decode"}, std::string("%41\0%42\n%43\n", 12), "A\nC\n", "zero byte", 0});
+    Check({{"decode"}, std::string("%41\0%42\n%43\n", 12), "A\nC\n", "zero byte", 1});
 }
 
 TEST(CliEndToEnd, UsageErrorsExitWithTwoAndHelpAndVersionWithZero) {
@@ -246,38 +275,3 @@ TEST(CliEndToEnd, ALineOfMegabytesIsDecodedWhole) {
 }
 
 }  // namespace
-
-// A single UTF8 or SJIS reading is written straight from the decoded bytes
-// unless a form comes that only the engine reads; then the whole line is the
-// engine's, and nothing is written twice. A Shift_JIS pair may stand across
-// the pieces in which a long line is written; a decoded zero ends a reading.
-TEST(CliEndToEnd, ReadingsWrittenStraightAreTheEnginesReadings) {
-    std::string kana, kanaEscapes, pairs, pairEscapes;
-    for (int i = 0; i < 30'000; ++i) {
-        kana += "あ";
-        kanaEscapes += "%E3%81%82";
-    }
-    for (int i = 0; i < 70'000; ++i) {  // 140,001 bytes: pairs across 64 KiB pieces
-        pairs += "あ";
-        pairEscapes += "%82%A0";
-    }
-    const RunCase cases[] = {
-        {{"decode", "-c", "utf8"},
-         kanaEscapes + "%F0%9F%8D%A3%E3%81\n%C0%80x%E2%82%AC%EF%BD%A5\nb%E3%81%82%00%E3%81%84\n",
-         kana + "??\n??x?･\nbあ\n",
-         "written as \"?\": 5",
-         0},
-        {{"decode", "-c", "sjis"},
-         "%41" + pairEscapes + "\n%82%A0%00%82\n%82\n",
-         "A" + pairs + "\nあ\n・\n",
-         "written as U+30FB: 1",
-         0},
-        {{"decode"},
-         kanaEscapes + "%ED%A0%80\n%93%FA%96%7B%8C%EA%82%CC\n",
-         kana + "???\n日本語の\n",
-         "written as \"?\": 3",
-         0},
-    };
-    for (const RunCase& c : cases)
-        Check(c);
-}

@@ -158,11 +158,52 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         {{"decode", "--upper"}, "\"--upper\" belongs to encode, not decode"},
         {{"detect", "--no-plus"}, "\"--no-plus\" belongs to encode, not detect"},
         {{"detect", "-c", "sjis"}, "\"-c\" belongs to encode and decode"},
+        {{"decode", "--encoding"}, "\"--encoding\" needs an encoding"},
+        {{"decode", "--encoding=latin1"}, "unknown encoding \"latin1\""},
+        {{"encode", "--one-line"}, "\"--one-line\" belongs to decode, not encode"},
+        {{"decode", "--one-line=utf8,latin1"}, "unknown charset \"latin1\" in \"--one-line\""},
+        {{"decode", "--one-line="}, "unknown charset \"\" in \"--one-line\""},
+        {{"decode", "--one-line=euc,euc"}, "charset \"euc\" given twice"},
     };
     for (const ErrorCase& c : cases) {
         CliOptions options = Parse(c.args);
         EXPECT_NE(options.error.find(c.message), std::string::npos)
             << Describe(c.args) << ": error \"" << options.error << "\"";
+    }
+}
+
+TEST(CliOptions, TheEncodingIsGivenOrLeftToThePlatform) {
+    EXPECT_FALSE(Parse({"decode"}).encodingGiven);
+    CliOptions cp932 = Parse({"--encoding", "cp932", "decode"});
+    EXPECT_TRUE(cp932.encodingGiven);
+    EXPECT_EQ(cp932.encoding, TerminalEncoding::kCp932);
+    EXPECT_EQ(Parse({"decode", "--encoding=UTF-8"}).encoding, TerminalEncoding::kUtf8);
+    EXPECT_EQ(Parse({"decode", "--encoding=windows-31j"}).encoding, TerminalEncoding::kCp932);
+}
+
+// The first detected charset of the order; those it leaves out come after
+// it in the usual order, so a detection always has its line.
+TEST(CliOptions, OneLineTakesTheFirstDetectedCharsetInItsOrder) {
+    struct OrderCase {
+        const char* option;
+        CandidateMask candidates;
+        CharsetIndex chosen;
+    };
+    const OrderCase cases[] = {
+        {"--one-line", kCandidateSjis | kCandidateEuc | kCandidateUtf8, kCharsetUtf8},
+        {"--one-line", kCandidateSjis | kCandidateEuc, kCharsetSjis},
+        {"--one-line", kCandidateUtf16, kCharsetUtf16},
+        {"--one-line=euc", kCandidateSjis | kCandidateEuc | kCandidateUtf8, kCharsetEuc},
+        {"--one-line=euc", kCandidateSjis | kCandidateUtf8, kCharsetSjis},
+        {"--one-line=utf16,sjis,utf8", kCandidateSjis | kCandidateUtf8, kCharsetSjis},
+        {"--one-line=UTF-8,EUC-JP", kCandidateSjis | kCandidateEuc, kCharsetEuc},
+    };
+    for (const OrderCase& c : cases) {
+        CliOptions options = Parse({"decode", c.option});
+        ASSERT_EQ(options.error, "") << c.option;
+        EXPECT_TRUE(options.oneLine);
+        EXPECT_EQ(OneLineCharset(options, c.candidates), c.chosen)
+            << c.option << ", candidates " << c.candidates;
     }
 }
 
@@ -185,6 +226,8 @@ TEST(CliOptions, TheHelpShowsEveryOptionWithAnExample) {
                                    "--escape-slash-colon",
                                    "--escape-query",
                                    "--upper",
+                                   "--one-line",
+                                   "--encoding",
                                    "--tsv",
                                    "--help",
                                    "--version"};

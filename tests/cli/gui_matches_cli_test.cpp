@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "process_dialog.h"
 #include "program_copy.h"
 #include "visible_bytes.h"
@@ -118,10 +119,7 @@ private:
 
 // --- the command-line program ----------------------------------------------
 
-struct CliResult {
-    std::string out, err;
-    DWORD exitCode = 999;
-};
+using CliResult = ChildRun;
 
 // The C runtime's rules: backslashes are literal except before a quote. It
 // reads the command line in the code page, so the second byte of a
@@ -150,58 +148,16 @@ std::string Quoted(const std::string& arg) {
     return quoted + "\"";
 }
 
-std::string ReadAll(HANDLE pipe) {
-    std::string text;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) && got > 0)
-        text.append(buffer, got);
-    return text;
-}
-
+// CreateProcessA's own conversion of the command line, done here.
 CliResult RunCli(const std::vector<std::string>& args, const std::string& input) {
-    CliResult result;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE inRead, inWrite, outRead, outWrite, errRead, errWrite;
-    CreatePipe(&inRead, &inWrite, &inherit, 0);
-    CreatePipe(&outRead, &outWrite, &inherit, 0);
-    CreatePipe(&errRead, &errWrite, &inherit, 0);
-    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
-
     std::string commandLine = Quoted(gCliExe);
     for (const std::string& arg : args)
         commandLine += " " + Quoted(arg);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = errWrite;
-    PROCESS_INFORMATION process{};
-    BOOL started = CreateProcessA(gCliExe.c_str(), &commandLine[0], nullptr, nullptr, TRUE,
-                                  CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    CloseHandle(inRead);
-    CloseHandle(outWrite);
-    CloseHandle(errWrite);
-    if (started) {
-        DWORD written = 0;
-        if (!input.empty())
-            WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-        CloseHandle(inWrite);
-        result.out = ReadAll(outRead);  // small outputs: standard error fits its pipe meanwhile
-        result.err = ReadAll(errRead);
-        WaitForSingleObject(process.hProcess, INFINITE);
-        GetExitCodeProcess(process.hProcess, &result.exitCode);
-        CloseHandle(process.hProcess);
-        CloseHandle(process.hThread);
-    } else {
-        CloseHandle(inWrite);
-    }
-    CloseHandle(outRead);
-    CloseHandle(errRead);
-    return result;
+    std::wstring wide(commandLine.size() + 1, L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, commandLine.data(),
+                                                        static_cast<int>(commandLine.size()),
+                                                        &wide[0], static_cast<int>(wide.size()))));
+    return RunChild(wide, input);
 }
 
 // --- the cases ---------------------------------------------------------------
@@ -351,6 +307,15 @@ std::vector<Case> Cases() {
     return cases;
 }
 
+// The CLI tells of a reading that a decoded zero ends, where the box just
+// shows it up to the zero.
+std::string WithoutZeroNote(const std::string& err) {
+    const std::string note =
+        "varnoke-cli: readings that a decoded zero byte ends (the desktop program shows them up "
+        "to it): 1\r\n";
+    return err == note ? "" : err;
+}
+
 class GuiMatchesCli : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -386,7 +351,8 @@ TEST_F(GuiMatchesCli, TheSameTextsGiveTheSameResults) {
         if (c.throughBox && out.size() >= 2)  // the answer's own line break is no part of it
             out = ThroughBox(out.substr(0, out.size() - 2)) + "\r\n";
         EXPECT_EQ(Visible(out), Visible(expected)) << Describe(c) << ", as an argument";
-        EXPECT_EQ(byArgument.exitCode, 0u) << Describe(c);
+        // What code page 932 lacks is lost in this mode: a fault of the run.
+        EXPECT_EQ(byArgument.exitCode, c.defaultChars != 0 ? 1u : 0u) << Describe(c);
         if (c.throughBox) {
             EXPECT_NE(byArgument.out, expected) << Describe(c) << " needs no box conversion";
         }
@@ -401,7 +367,7 @@ TEST_F(GuiMatchesCli, TheSameTextsGiveTheSameResults) {
             EXPECT_NE(byArgument.err.find("written as \"?\"" + count), std::string::npos)
                 << Describe(c) << ": standard error \"" << byArgument.err << "\"";
         } else if (c.defaultChars == 0) {
-            EXPECT_EQ(byArgument.err, "") << Describe(c);
+            EXPECT_EQ(WithoutZeroNote(byArgument.err), "") << Describe(c);
         }
     }
     EXPECT_GE(labelled, 3) << "the table lost its cases with several readings";

@@ -1,6 +1,7 @@
 // Pictures of the window for the people who look at them (saved in the
 // output folder): the main window with Japanese readings and highlighted
-// buttons, and its system menu with the renamed maximize item.
+// buttons, the compact window, and the system menu with the renamed maximize
+// item. scripts/screenshot makes the README's picture from the first two.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,23 @@ TEST(Screen, MainWindowWithJapaneseReadingsAndHighlightedButtons) {
         << "highlighted " << shown << " " << error;
     RECT window = app->WindowRect();
     EXPECT_TRUE(SaveScreenshot("main-window.png", &window, &error)) << error;
+}
+
+TEST(Screen, CompactWindowAndBack) {
+    VarnokeApp* app = SharedApp();
+    ASSERT_TRUE(app);
+    RECT full = app->WindowRect();
+    auto width = [&] { return app->WindowRect().right - app->WindowRect().left; };
+    SendMessageA(app->dialog(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return width() != full.right - full.left; }))
+        << "the window did not become compact";
+    Settle(300);  // let the caption finish painting
+    RECT compact = app->WindowRect();
+    std::string error;
+    EXPECT_TRUE(SaveScreenshot("compact-window.png", &compact, &error)) << error;
+    SendMessageA(app->dialog(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return width() == full.right - full.left; }))
+        << "the window did not return to its full size";
 }
 
 TEST(Screen, SystemMenuOpensWithTheRenamedItem) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ansi_text.h"
 #include "gui_fixture.h"
 #include "varnoke_ids.h"
 
@@ -103,6 +104,22 @@ TEST(Settings, EveryKeyAndItsDefaultShowInTheWindow) {
                                    : c.y;
         EXPECT_EQ(window.left, x) << "left edge";
         EXPECT_EQ(window.top, y) << "top edge";
+    }
+}
+
+// Folders whose names hold characters that end in the byte 0x5C, the
+// backslash, in code page 932 (ソ, 能, 十, 予, 申), and one of characters that
+// do not: the program starts from each and reads the settings file beside it.
+TEST(Settings, ApplyToTheProgramInAFolderWithAJapaneseName) {
+    for (const char* name : {"ソフト", "能", "十予申", "日本語"}) {
+        SCOPED_TRACE(name);
+        VarnokeApp app;
+        app.SetFolderName(Ansi(name));
+        ASSERT_TRUE(StartApp(&app, "[Default]\r\nTop=0\r\nSpace=1\r\nCode=1\r\nAuto=0\r\n"));
+        EXPECT_FALSE(app.ToolbarChecked(kTop)) << "TOP";
+        EXPECT_TRUE(app.ToolbarChecked(kSpace)) << "Spc";
+        EXPECT_EQ(app.CheckedCharsets(), 1 << kEuc) << "radio buttons";
+        EXPECT_FALSE(app.Checked(kAutoCheck)) << "Auto";
     }
 }
 

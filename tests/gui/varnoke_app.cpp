@@ -40,8 +40,17 @@ bool VarnokeApp::Start(const char* settings, std::string* error) {
 }
 
 bool VarnokeApp::Launch(const char* settings, std::string* error) {
-    const std::string exe =
-        CopyIntoNewFolder(Paths().varnokeExe, "varnoke-gui", "varnoke.exe", &folder_);
+    std::string exe;
+    if (folderName_.empty()) {
+        exe = CopyIntoNewFolder(Paths().varnokeExe, "varnoke-gui", "varnoke.exe", &folder_);
+    } else {
+        outerFolder_ = NewTempFolder("varnoke-gui");
+        folder_ = outerFolder_ + "\\" + folderName_;
+        exe = folder_ + "\\varnoke.exe";
+        if (!CreateDirectoryA(folder_.c_str(), nullptr) ||
+            !CopyFileA(Paths().varnokeExe.c_str(), exe.c_str(), FALSE))
+            exe.clear();
+    }
     if (exe.empty()) {
         *error = "cannot copy " + Paths().varnokeExe + " into " + folder_;
         return false;
@@ -198,7 +207,15 @@ bool VarnokeApp::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
 struct EndingProgram {
     HANDLE process;
     std::string folder;
+    std::string outerFolder;  // "" when the copy's folder is the new folder itself
 };
+
+void RemoveFolders(const std::string& folder, const std::string& outerFolder) {
+    RemoveProgramFolder(folder, folder + "\\varnoke.exe");
+    if (!outerFolder.empty())
+        RemoveDirectoryA(outerFolder.c_str());
+}
+
 std::vector<EndingProgram> endingPrograms;
 
 void CollectEndedPrograms(DWORD waitMs) {
@@ -208,7 +225,7 @@ void CollectEndedPrograms(DWORD waitMs) {
             continue;
         }
         CloseHandle(it->process);
-        RemoveProgramFolder(it->folder, it->folder + "\\varnoke.exe");
+        RemoveFolders(it->folder, it->outerFolder);
         it = endingPrograms.erase(it);
     }
 }
@@ -224,13 +241,13 @@ void VarnokeApp::Stop() {
         if (!WaitUntil([this] { return !Running() || !IsWindow(dialog_); }, 3000))
             TerminateProcess(info_.hProcess, 1);
         CloseHandle(info_.hThread);
-        endingPrograms.push_back(EndingProgram{info_.hProcess, folder_});
+        endingPrograms.push_back(EndingProgram{info_.hProcess, folder_, outerFolder_});
         info_ = PROCESS_INFORMATION{};
-        folder_.clear();
     } else if (!folder_.empty()) {
-        RemoveProgramFolder(folder_, folder_ + "\\varnoke.exe");
-        folder_.clear();
+        RemoveFolders(folder_, outerFolder_);
     }
+    folder_.clear();
+    outerFolder_.clear();
     CollectEndedPrograms(0);
 }
 

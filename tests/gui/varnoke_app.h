@@ -18,6 +18,10 @@ public:
     // varnoke.ini beside it. Returns once the dialog is visible with its
     // toolbar, or false with `error` saying why.
     bool Start(const char* settings, std::string* error);
+    // The next start copies the program into a folder of this name (in the
+    // system code page) inside its own new folder, rather than straight into
+    // the new folder.
+    void SetFolderName(const std::string& name) { folderName_ = name; }
     // Start in two halves, so that several programs can start at once.
     bool Launch(const char* settings, std::string* error);
     bool WaitShown(std::string* error);
@@ -68,6 +72,8 @@ private:
     HWND dialog_ = nullptr;
     HWND toolbar_ = nullptr;
     std::string folder_;
+    std::string outerFolder_;  // the new folder around folder_, when it is named
+    std::string folderName_;
     bool exited_ = false;
 };
 

@@ -91,4 +91,31 @@ TEST(AboutDialogTest, ShowsIdentityAndLink) {
     });
 }
 
+// The version resource that Windows shows in the file's properties carries
+// the About box's version: 1.03 is file and product version 1.3.0.0.
+TEST(AboutDialogTest, VersionResourceHasTheAboutBoxVersion) {
+    char path[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(nullptr, path, sizeof path), 0u);
+    DWORD size = GetFileVersionInfoSizeA(path, nullptr);
+    ASSERT_GT(size, 0u) << "no version resource";
+    std::string info(size, '\0');
+    ASSERT_TRUE(GetFileVersionInfoA(path, 0, size, &info[0]));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(&info[0], "\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(3, 1));
+    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(3, 1));
+
+    for (const char* name : {"FileVersion", "ProductVersion"}) {
+        char* text = nullptr;
+        std::string key = std::string("\\StringFileInfo\\041104B0\\") + name;
+        ASSERT_TRUE(VerQueryValueA(&info[0], key.c_str(), reinterpret_cast<void**>(&text), &length))
+            << name;
+        EXPECT_EQ("Version " + std::string(text), kVersionText) << name;
+        EXPECT_STREQ(text, "1.03") << name;
+    }
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-// The page at a phone's 360 px and at 1280 and 1920 px: nothing wider than
+// The page at a phone's 360 px and at 760, 1280 and 1920 px: nothing wider than
 // the window, every control on screen and named for a screen reader, every
 // command reachable by keyboard alone; screenshots to look at; and a 1 MB
 // text decoded whole.
@@ -56,11 +56,13 @@ async function withPage(width, height, use) {
 // several encodings can read.
 async function showExample(page) {
   await page.fill("#plain", "");
-  await decode(page, "https://example.org/wiki/%E6%97%A5%E6%9C%AC");
+  await decode(page, "https://ja.example.org/wiki/%E6%97%A5%E6%9C%AC");
 }
 
+// 760 × 360 is the README's picture (docs/web-screenshot.png).
 for (const [width, height] of [
   [360, 740],
+  [760, 360],
   [1280, 800],
   [1920, 1080],
 ]) {

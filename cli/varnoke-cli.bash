@@ -1,0 +1,81 @@
+# bash completion for varnoke-cli: its commands, the options of each command
+# and the values of the options that take one. Texts are not completed: they
+# are no file names. Every long option here is one that "varnoke-cli --help"
+# prints (tests/cli checks both ways).
+
+_varnoke_cli_charsets='sjis euc utf8 utf16 shift_jis cp932 euc-jp utf-8 utf-16'
+
+# The command: the first word that is neither an option nor an option's value.
+_varnoke_cli_command() {
+    local i
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+            --) return ;;
+            -c | --charset | --encoding)
+                # "--charset=utf8" comes as three words, "=" among them
+                [ "${COMP_WORDS[i + 1]}" = = ] && ((i++))
+                ((i++))
+                ;;
+            -* | =) ;;
+            *)
+                echo "${COMP_WORDS[i]}"
+                return
+                ;;
+        esac
+    done
+}
+
+_varnoke_cli() {
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]} attached=
+    COMPREPLY=()
+    # bash splits "--charset=ut" at "=": the option stands before the "=".
+    if [ "$cur" = = ]; then
+        cur=
+        attached=1
+    elif [ "$prev" = = ]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+        attached=1
+    fi
+
+    case $prev in
+        -c | --charset)
+            mapfile -t COMPREPLY < <(compgen -W "$_varnoke_cli_charsets" -- "$cur")
+            return
+            ;;
+        --encoding)
+            mapfile -t COMPREPLY < <(compgen -W 'utf-8 cp932' -- "$cur")
+            return
+            ;;
+        --one-line)
+            # only "--one-line=ORDER" takes a value, a comma-separated order:
+            # complete its last name
+            [ -n "$attached" ] || return
+            local done=${cur%"${cur##*,}"}
+            mapfile -t COMPREPLY < <(compgen -P "$done" -W 'utf8 sjis euc utf16' -- "${cur##*,}")
+            compopt -o nospace 2>/dev/null
+            return
+            ;;
+    esac
+
+    local command
+    command=$(_varnoke_cli_command)
+    if [ -z "$command" ] && [[ $cur != -* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W 'encode decode detect' -- "$cur")
+        return
+    fi
+    [[ $cur == -* ]] || return
+
+    local common='--tsv --encoding --help --version'
+    local encode='--charset --no-plus --escape-slash-colon --escape-query --upper'
+    local decode='--charset --auto --one-line'
+    local options
+    case $command in
+        encode) options="$encode $common" ;;
+        decode) options="$decode $common" ;;
+        detect) options=$common ;;
+        *) options="$encode --auto --one-line $common" ;;
+    esac
+    mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
+}
+
+complete -F _varnoke_cli varnoke-cli
