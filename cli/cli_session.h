@@ -49,7 +49,6 @@ public:
 private:
     const char* TakeInput(const char* text, size_t* length);
     bool AnswerEncode(const char* text, size_t length);
-    void NameUserDefinedInEuc(const char* text, size_t length);
     bool AnswerDecode(const char* text, size_t length);
     bool DecodeToBytes(const char* text, size_t length, CandidateChoice* choice,
                        const uint8_t** decoded, size_t* bytes, char** work);

@@ -2,9 +2,7 @@
 #include <cstring>
 
 #include "cli_session.h"
-#include "cp932_table.h"
 #include "terminal.h"
-#include "code_page.h"
 #include "encode.h"
 #include "tsv_field.h"
 #include "unicode_encode.h"
@@ -38,26 +36,6 @@ private:
 
 }  // namespace
 
-// Code page 932 mode, EUC: a double-byte character whose lead byte is 0xF0
-// or above has no EUC-JP code; the desktop program writes its bytes as they
-// are, and so does this run, but it tells which.
-void CliSession::NameUserDefinedInEuc(const char* text, size_t length) {
-    for (size_t i = 0; i < length; ++i) {
-        uint8_t c = static_cast<uint8_t>(text[i]);
-        if (!IsCp932LeadByte(c) || i + 1 == length ||
-            !IsCp932TrailByte(static_cast<uint8_t>(text[i + 1])))
-            continue;
-        if (c >= 0xF0) {
-            const char pair[3] = {text[i], text[i + 1], '\0'};
-            char16_t units[3] = {};
-            AnsiToUtf16(pair, units, 3);
-            ++counts_.encodeUserDefined;
-            NameCharacter(units[0], kUserDefinedInEuc);
-        }
-        ++i;
-    }
-}
-
 // An empty text, or one of line breaks alone, encodes to nothing: its answer
 // is an empty line, so that every text still has its line.
 bool CliSession::AnswerEncode(const char* text, size_t length) {
@@ -79,8 +57,12 @@ bool CliSession::AnswerEncode(const char* text, size_t length) {
             LackNamer namer(*this, counts_);
             encoded = EncodeUnicodeInWorkArea(work, layout, length, charset, escape, &namer);
         } else {
-            if (charset == kCharsetEuc)
-                NameUserDefinedInEuc(text, length);
+            // The desktop program writes these as they are, and so does
+            // this run, but it tells which.
+            if (charset == kCharsetEuc) {
+                LackNamer namer(*this, counts_);
+                ReportBeyondEuc(text, length, namer);
+            }
             encoded = EncodeInWorkArea(work, layout, length, charset, escape);
         }
         if (!encoded.text)

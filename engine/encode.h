@@ -12,6 +12,31 @@
 #include "byte_escaping.h"
 #include "charset.h"
 
+// Why a character of the text was not written as itself.
+enum class EncodeLack {
+    kNotInCodePage,     // SJIS or EUC: code page 932 lacks it; written as "?"
+    kUserDefinedInEuc,  // EUC: its Shift_JIS lead byte is 0xF0 to 0xFC, which
+                        // EUC-JP has no row for; its Shift_JIS bytes are
+                        // written as they are, as the desktop program does
+};
+
+// Told of each character that a run could not write as itself. `offset` is
+// where the character starts in the text, in bytes; `code` its code point
+// (U+FFFD for an ill-formed part of the text).
+class EncodeLackReport {
+public:
+    virtual void Lacked(size_t offset, uint32_t code, EncodeLack lack) = 0;
+
+protected:
+    ~EncodeLackReport() = default;
+};
+
+// Tells `report` of each double-byte character of a code page 932 text whose
+// lead byte is 0xF0 or above: EUC-JP has no row for it, and the EUC path
+// writes its Shift_JIS bytes as they are (EncodeLack::kUserDefinedInEuc, its
+// offset, and its code point by the engine's code page 932).
+void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report);
+
 // The longest text a run takes: longer ones end the run without a message.
 constexpr int64_t kMaxEncodeTextLength = 0x7FFFFF7F;
 

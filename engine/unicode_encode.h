@@ -13,25 +13,6 @@
 
 #include "encode.h"
 
-// Why a character of the text was not written as itself.
-enum class EncodeLack {
-    kNotInCodePage,     // SJIS or EUC: code page 932 lacks it; written as "?"
-    kUserDefinedInEuc,  // EUC: its Shift_JIS lead byte is 0xF0 to 0xFC, which
-                        // EUC-JP has no row for; its Shift_JIS bytes are
-                        // written as they are, as the desktop program does
-};
-
-// Told of each character that a run could not write as itself. `offset` is
-// where the character starts in the text, in bytes; `code` its code point
-// (U+FFFD for an ill-formed part of the text).
-class EncodeLackReport {
-public:
-    virtual void Lacked(size_t offset, uint32_t code, EncodeLack lack) = 0;
-
-protected:
-    ~EncodeLackReport() = default;
-};
-
 // Plans the work area for `textLength` bytes of UTF-8 text, as PlanEncode
 // does for the code page's text. False when the length is negative, beyond
 // kMaxEncodeTextLength, or the area cannot be addressed.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine_test_support.h"
 
@@ -162,6 +164,28 @@ TEST(Encode, WorstCaseTextsOfEveryShortLengthFitTheirArea) {
             EXPECT_EQ(encoded, repeated) << kCharsetNames[charset] << " length " << length;
         }
     }
+}
+
+// The characters of a code page 932 text that the EUC path writes as their
+// Shift_JIS bytes: pairs with a lead byte of 0xF0 or above, and only whole
+// pairs (0xFB as a trail byte is no lead).
+TEST(Encode, CharactersBeyondEucAreReported) {
+    struct Seen : EncodeLackReport {
+        std::vector<std::pair<size_t, uint32_t>> lacks;
+        void Lacked(size_t offset, uint32_t code, EncodeLack lack) override {
+            EXPECT_EQ(lack, EncodeLack::kUserDefinedInEuc);
+            lacks.push_back({offset, code});
+        }
+    };
+    // 髙橋a纊, a pair whose trail is 0xFB, a user-defined one, a lone lead.
+    const std::string text =
+        "\xFB\xFC\x8B\xB4"
+        "a\xFA\x5C\x81\xFB\xF0\x40\xFB";
+    Seen seen;
+    ReportBeyondEuc(text.data(), text.size(), seen);
+    const std::vector<std::pair<size_t, uint32_t>> expected = {
+        {0, 0x9AD9}, {5, 0x7E8A}, {9, 0xE000}};
+    EXPECT_EQ(seen.lacks, expected);
 }
 
 }  // namespace
