@@ -205,6 +205,20 @@ bool IsEscapeKey(UINT message, WPARAM wParam) {
     return message == WM_KEYDOWN && wParam == VK_ESCAPE;
 }
 
+// The keys both boxes act on alike; true when the message is done with:
+// Escape, which would end the dialog, and a paste, inserted here whole.
+bool OnCommonBoxKey(HWND box, UINT message, WPARAM wParam) {
+    if (IsEscapeKey(message, wParam))
+        return true;
+    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
+        PasteWholeClipboardText(box);
+        return true;
+    }
+    if (message == WM_KEYDOWN && IsControlDown() && wParam == 'A')
+        SendMessageA(box, EM_SETSEL, 0, -1);
+    return false;
+}
+
 }  // namespace
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -232,33 +246,17 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 // Every other message, the keys acted on included, then goes to the box's own
 // procedure.
 LRESULT CALLBACK EncodedBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsEscapeKey(message, wParam))
+    if (OnCommonBoxKey(box, message, wParam))
         return 0;
-    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
-        PasteWholeClipboardText(box);
-        return 0;
-    }
-    if (message == WM_KEYDOWN && IsControlDown()) {
-        if (wParam == 'A')
-            SendMessageA(box, EM_SETSEL, 0, -1);
-        else if (wParam == 'D')
-            DecodeCommand(GetParent(box));
-    }
+    if (message == WM_KEYDOWN && IsControlDown() && wParam == 'D')
+        DecodeCommand(GetParent(box));
     return CallWindowProcA(EncodedBoxPrevProc, box, message, wParam, lParam);
 }
 
 LRESULT CALLBACK PlainBoxKeyProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (IsEscapeKey(message, wParam))
+    if (OnCommonBoxKey(box, message, wParam))
         return 0;
-    if (message == WM_PASTE || IsShiftInsertKey(message, wParam)) {
-        PasteWholeClipboardText(box);
-        return 0;
-    }
-    if (message == WM_KEYDOWN && IsControlDown()) {
-        if (wParam == 'A')
-            SendMessageA(box, EM_SETSEL, 0, -1);
-        else if (wParam == 'E')
-            EncodeCommand(GetParent(box));
-    }
+    if (message == WM_KEYDOWN && IsControlDown() && wParam == 'E')
+        EncodeCommand(GetParent(box));
     return CallWindowProcA(PlainBoxPrevProc, box, message, wParam, lParam);
 }
