@@ -31,3 +31,11 @@ std::string Repeat(const std::string& piece, int times) {
         out += piece;
     return out;
 }
+
+std::string NumberedText(size_t length) {
+    std::string text;
+    for (int i = 0; text.size() < length; ++i)
+        text += std::to_string(i) + (i % 10 == 9 ? "/" : ".");
+    text.resize(length);
+    return text;
+}

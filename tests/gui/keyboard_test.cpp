@@ -107,16 +107,6 @@ TEST(Keyboard, EnterBreaksTheLineInABoxAndPressesAButtonElsewhere) {
         << "Enter on the Encode button: \"" << app->Text(kEncodedBox) << "\"";
 }
 
-// A text in which every position differs from its neighbours' (numbers with
-// separators), so that a cut or a lost piece shows.
-std::string NumberedText(size_t length) {
-    std::string text;
-    for (int i = 0; text.size() < length; ++i)
-        text += std::to_string(i) + (i % 10 == 9 ? "/" : ".");
-    text.resize(length);
-    return text;
-}
-
 std::string Tail(const std::string& text) {
     return text.substr(text.size() < 4 ? 0 : text.size() - 4);
 }

@@ -14,16 +14,6 @@
 
 namespace {
 
-// A text in which every position differs from its neighbours' (numbers with
-// separators), so that a cut or a lost piece shows.
-std::string NumberedText(size_t length) {
-    std::string text;
-    for (int i = 0; text.size() < length; ++i)
-        text += std::to_string(i) + (i % 10 == 9 ? "/" : ".");
-    text.resize(length);
-    return text;
-}
-
 // Clicks the button where the screen shows it. A button that lies outside the
 // window cannot be clicked by a user: that fails, and the command is then sent
 // as the toolbar sends it (without waiting for it, as a click does not), so
