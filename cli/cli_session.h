@@ -50,6 +50,7 @@ private:
     const char* TakeInput(const char* text, size_t* length);
     bool AnswerEncode(const char* text, size_t length);
     bool AnswerDecode(const char* text, size_t length);
+    bool AnswerDecodeInOnePass(const char* text, size_t length, bool* answered);
     bool DecodeToBytes(const char* text, size_t length, CandidateChoice* choice,
                        const uint8_t** decoded, size_t* bytes, char** work);
     // A text's decoded bytes: at the work area's start when there is one.

@@ -123,7 +123,37 @@ bool CliSession::DecodeToBytes(const char* text, size_t length, CandidateChoice*
     return true;
 }
 
+// UTF-8 mode without Auto, a SJIS or EUC reading on a line of its own: made
+// by the engine straight from the escapes into the output, one pass where
+// the decoded bytes would take two. `answered` false when it does not apply,
+// and the run goes the usual way.
+bool CliSession::AnswerDecodeInOnePass(const char* text, size_t length, bool* answered) {
+    const CharsetIndex charset = options_.charset;
+    DecodeLayout layout;
+    *answered = unicode_ && !options_.autoDetect && !options_.tsv &&
+                (charset == kCharsetSjis || charset == kCharsetEuc) &&
+                PlanDecode(static_cast<int64_t>(length), &layout);
+    if (!*answered)
+        return true;
+    char* out = out_.Reserve(UnicodeReadingRoom(length));
+    if (!out)
+        return false;
+    const UnicodeReading reading = ReadEscapedUnicode(charset, text, length, out);
+    counts_.readingReplacements += reading.replacements;
+    // A decoded zero byte is the reading's U+0000, and ends what is shown.
+    const void* zero = std::memchr(out, '\0', reading.length);
+    counts_.readingsCutAtZero += zero != nullptr;
+    out_.Commit(zero ? static_cast<size_t>(static_cast<const char*>(zero) - out) : reading.length);
+    out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+    return true;
+}
+
 bool CliSession::AnswerDecode(const char* text, size_t length) {
+    bool answered = false;
+    if (!AnswerDecodeInOnePass(text, length, &answered))
+        return false;
+    if (answered)
+        return true;
     CandidateChoice choice;
     const uint8_t* decoded = nullptr;
     size_t bytes = 0;

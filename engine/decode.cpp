@@ -10,6 +10,8 @@
 #include "charset_detection.h"
 #include "code_page.h"
 #include "number_parsing.h"
+#include "euc_pairs.h"
+#include "percent_step.h"
 
 namespace {
 
@@ -19,52 +21,6 @@ constexpr size_t kRegionGap = 32;
 size_t AlignToUnit(size_t offset) {
     return (offset + 1) & ~static_cast<size_t>(1);
 }
-
-// A zero byte is no digit, so a test stops at the end of the text.
-bool IsHexDigit(char c) {
-    return kHexDigits.values[static_cast<uint8_t>(c)] < 16;
-}
-
-bool IsEucByte(uint8_t c) {
-    return c >= 0xA1 && c <= 0xFE;
-}
-
-// Writes the two bytes of one "%u" escape, HH then LL as written, low byte
-// first, and returns where the text goes on. A field cut by the end of the
-// text reads as what is there; `p` is the "%".
-const char* DecodeUnitEscape(const char* p, uint8_t* out) {
-    uint8_t high = HexFieldByte(p + 2);
-    bool highWhole = p[2] != '\0' && p[3] != '\0';
-    uint8_t low = highWhole ? HexFieldByte(p + 4) : 0;
-    out[0] = low;
-    out[1] = high;
-    for (int i = 2; i < 6; ++i)
-        if (p[i] == '\0')
-            return p + i;
-    return p + 6;
-}
-
-// The Shift_JIS bytes of an EUC-JP pair by the JIS row and cell arithmetic:
-// the lead byte by the first byte, the trail byte by the second byte and the
-// first byte's parity (which half of the lead byte's two rows it is).
-struct SjisPairTables {
-    uint8_t lead[256];
-    uint8_t trail[2][256];
-    constexpr SjisPairTables() : lead(), trail() {
-        for (int b = 0xA1; b <= 0xFE; ++b) {
-            int row = b & 0x7F;
-            int value = ((row - 0x21) >> 1) + 0x81;
-            lead[b] = static_cast<uint8_t>(value > 0x9F ? value + 0x40 : value);
-        }
-        for (int parity = 0; parity < 2; ++parity) {
-            for (int c = 0xA1; c <= 0xFE; ++c) {
-                int value = (c & 0x7F) + (parity ? 0x1F : 0x7D);
-                trail[parity][c] = static_cast<uint8_t>(value >= 0x7F ? value + 1 : value);
-            }
-        }
-    }
-};
-constexpr SjisPairTables kSjisPairs;
 
 }  // namespace
 
@@ -101,48 +57,16 @@ const char* ReadingLabel(CharsetIndex charset) {
 
 namespace {
 
-// One loop per mode, so that the mode is not tested once per character. The
-// common forms come first: a plain character, and an escape of two
-// hexadecimal digits with no end of the text within it (a zero byte is no
-// digit, so p[2] is read only when p[1] is a character).
+// One loop per mode, so that the mode is not tested once per character.
 template <bool kUtf16Mode>
 size_t PercentDecodeIn(const char* text, uint8_t* out) {
-    const uint8_t* const digits = kHexDigits.values;
     uint8_t* const start = out;
     const char* p = text;
     while (*p) {
-        const uint8_t c = static_cast<uint8_t>(*p);
-        if (c != '%') {
-            *out++ = c == '+' ? ' ' : c;
-            ++p;
-        } else if (digits[static_cast<uint8_t>(p[1])] < 16 &&
-                   digits[static_cast<uint8_t>(p[2])] < 16) {
-            *out++ = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[1])] << 4 |
-                                          digits[static_cast<uint8_t>(p[2])]);
-            p += 3;
-        } else if (p[1] == 'u') {
-            // Already a whole unit, so no zero byte goes behind it.
-            if (IsHexDigit(p[2]) && IsHexDigit(p[3]) && IsHexDigit(p[4]) && IsHexDigit(p[5])) {
-                out[0] = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[4])] << 4 |
-                                              digits[static_cast<uint8_t>(p[5])]);
-                out[1] = static_cast<uint8_t>(digits[static_cast<uint8_t>(p[2])] << 4 |
-                                              digits[static_cast<uint8_t>(p[3])]);
-                p += 6;
-            } else {
-                p = DecodeUnitEscape(p, out);
-            }
-            out += 2;
-            continue;
-        } else {
-            *out++ = HexFieldByte(p + 1);
-            if (p[1] == '\0')
-                p += 1;
-            else if (p[2] == '\0')
-                p += 2;
-            else
-                p += 3;
-        }
-        if (kUtf16Mode)
+        const size_t bytes = PercentDecodeStep(p, out);
+        out += bytes;
+        // A "%u" escape is a whole unit already, so no zero goes behind it.
+        if (kUtf16Mode && bytes == 1)
             *out++ = 0;
     }
     out[0] = 0;
@@ -164,7 +88,7 @@ bool EucCharacterToSjis(const uint8_t*& p, char* out, size_t room, size_t& writt
     const uint8_t b = p[0];
     if (b == 0)
         return false;
-    if (b == 0x8E) {  // single shift 2: the next byte is the half-width katakana
+    if (b == kEucSingleShift2) {  // the next byte is the half-width katakana
         if (written + 2 > room || p[1] == 0)
             return false;  // a single shift cut by the end ends the text
         out[written++] = static_cast<char>(p[1]);

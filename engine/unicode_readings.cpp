@@ -4,6 +4,8 @@
 
 #include "cp932_table.h"
 #include "decode.h"
+#include "euc_pairs.h"
+#include "percent_step.h"
 #include "utf8.h"
 
 namespace {
@@ -105,6 +107,108 @@ UnicodeReading ReadUtf8(const uint8_t* bytes, size_t length, char* out) {
     }
 }
 
+// Code page 932 bytes taken one at a time, as ReadSjis reads them all: a
+// lead byte waits for the byte behind it.
+class SjisByteReader {
+public:
+    explicit SjisByteReader(char* out) : out_(out) {}
+
+    void Take(uint8_t byte) {
+        if (lead_) {
+            const uint8_t lead = lead_;
+            lead_ = 0;
+            if (IsCp932TrailByte(byte)) {
+                PutCp932Unit(Cp932PairUnit(lead, byte), out_, reading_);
+                return;
+            }
+            PutCp932Unit(0, out_, reading_);  // a lead byte without its trail
+        }
+        if (byte < 0x80)
+            out_[reading_.length++] = static_cast<char>(byte);
+        else if (IsCp932LeadByte(byte))
+            lead_ = byte;
+        else
+            PutCp932Unit(Cp932SingleUnit(byte), out_, reading_);
+    }
+
+    // A pair that is known to be one: a lead byte and a trail byte.
+    void TakePair(uint8_t lead, uint8_t trail) {
+        if (lead_) {
+            Take(lead);
+            Take(trail);
+            return;
+        }
+        PutCp932Unit(Cp932PairUnit(lead, trail), out_, reading_);
+    }
+
+    UnicodeReading Finish() {
+        if (lead_)
+            PutCp932Unit(0, out_, reading_);
+        return reading_;
+    }
+
+private:
+    char* out_;
+    UnicodeReading reading_{0, 0};
+    uint8_t lead_ = 0;  // no lead byte is 0
+};
+
+// EUC-JP bytes taken one at a time and handed on as Shift_JIS bytes, as
+// EucToSjis converts them: a pair by the row and cell arithmetic, the byte
+// behind a single shift as it is, any other byte as it is. A single shift
+// that the end of the bytes or a zero byte cuts is dropped.
+class EucByteReader {
+public:
+    explicit EucByteReader(char* out) : sjis_(out) {}
+
+    void Take(uint8_t byte) {
+        if (first_ == kEucSingleShift2) {
+            first_ = 0;
+            if (byte != 0) {
+                sjis_.Take(byte);
+                return;
+            }
+        } else if (first_) {
+            const uint8_t first = first_;
+            first_ = 0;
+            if (IsEucByte(byte)) {  // the arithmetic gives a lead and a trail byte
+                sjis_.TakePair(kSjisPairs.lead[first], kSjisPairs.trail[first & 1][byte]);
+                return;
+            }
+            sjis_.Take(first);
+        }
+        if (byte == kEucSingleShift2 || IsEucByte(byte))
+            first_ = byte;
+        else
+            sjis_.Take(byte);
+    }
+
+    UnicodeReading Finish() {
+        if (first_ && first_ != kEucSingleShift2)
+            sjis_.Take(first_);
+        return sjis_.Finish();
+    }
+
+private:
+    SjisByteReader sjis_;
+    uint8_t first_ = 0;  // a byte that may begin a two-byte form, or 0
+};
+
+template <typename Reader>
+UnicodeReading ReadEscapes(const char* text, char* out) {
+    Reader reader(out);
+    uint8_t bytes[2];
+    for (const char* p = text; *p;) {
+        if (PercentDecodeStep(p, bytes) == 2) {
+            reader.Take(bytes[0]);
+            reader.Take(bytes[1]);
+        } else {
+            reader.Take(bytes[0]);
+        }
+    }
+    return reader.Finish();
+}
+
 bool IsHighSurrogate(uint32_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -152,6 +256,16 @@ UnicodeReading ReadUnicode(CharsetIndex charset, const uint8_t* bytes, size_t le
             reading = ReadUtf16(bytes, length, out);
             break;
     }
+    out[reading.length] = '\0';
+    return reading;
+}
+
+UnicodeReading ReadEscapedUnicode(CharsetIndex charset, const char* text, size_t, char* out) {
+    UnicodeReading reading{0, 0};
+    if (charset == kCharsetSjis)
+        reading = ReadEscapes<SjisByteReader>(text, out);
+    else if (charset == kCharsetEuc)
+        reading = ReadEscapes<EucByteReader>(text, out);
     out[reading.length] = '\0';
     return reading;
 }

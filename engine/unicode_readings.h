@@ -37,6 +37,15 @@ constexpr size_t UnicodeReadingRoom(size_t bytes) {
 //         byte) U+FFFD.
 UnicodeReading ReadUnicode(CharsetIndex charset, const uint8_t* bytes, size_t length, char* out);
 
+// The SJIS or EUC reading of a zero-terminated escaped text of `length`
+// bytes, straight from its escapes in one pass: the same as PercentDecode
+// (outside UTF-16 mode) and then ReadUnicode give, without the decoded bytes
+// between them, for a run that needs no detection. `out` has
+// UnicodeReadingRoom(length) bytes: no step decodes to more bytes than it
+// reads. Only for SJIS and EUC (another charset gives an empty reading): the
+// UTF8 reading is a copy of the decoded bytes, as fast in two passes.
+UnicodeReading ReadEscapedUnicode(CharsetIndex charset, const char* text, size_t length, char* out);
+
 // Where the Unicode readings of a run go, in the order SJIS, EUC, UTF8, UTF16.
 class UnicodeReadingDisplay {
 public:

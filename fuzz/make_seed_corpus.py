@@ -51,6 +51,8 @@ UNICODE = [
     ("été 你好".encode(), 0, 1, 0, 0), (b"\xE3\x81\xC0\xAF\xED\xA0\x80\xF5", 2, 1, 0, 0),
     (b"\x93\xFA\x96\x7B\x82\xA0\xB1\x87\x40\xFA\x40", 0, 1, 0, 1),
     (b"\x93\xFA\x96\x7B\xB1\xFB\xFC\x81\x5F", 1, 7, 1, 1), (b"a\x00b\r\n", 3, 0, 0, 0),
+    (b"%93%FA%82%A4%A2%8E%B1%8E%81%A4%A2%u3042%4", 0, 1, 0, 0),
+    (b"%C6%FC%A4%8E%00%A1%8E%B1+%82", 1, 1, 0, 0),
 ]
 
 NUMBERS = [

@@ -6,7 +6,8 @@
 // (read from the bytes as UTF-8, ill-formed parts as U+FFFD).
 //
 // Properties: every reading of any bytes is well-formed UTF-8 inside its
-// planned room; Encode then Decode with the same charset selected gives the
+// planned room; the SJIS and EUC readings straight from the escapes are
+// those of the decoded bytes; Encode then Decode with the same charset selected gives the
 // text back (line breaks at the end aside) for UTF8 and UTF16 always, and for
 // SJIS and EUC whenever the run reported no character it could not write, and
 // a text that code page 932 holds is such a text for SJIS.
@@ -95,6 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (int i = 0; i < kCharsetCount; ++i)
         ReadExactly(static_cast<CharsetIndex>(i), bytes, nullptr);
+
+    // The SJIS and EUC readings straight from the escapes are those of the
+    // decoded bytes, for the bytes taken as an escaped text.
+    const std::string escaped = PlainText(bytes);
+    for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc}) {
+        ExactArea text = ExactCopy(escaped);
+        ExactArea room(UnicodeReadingRoom(escaped.size()));
+        const UnicodeReading straight =
+            ReadEscapedUnicode(charset, text.data(), escaped.size(), room.data());
+        const std::string twoPasses = DecodeSelected(escaped, charset);
+        FUZZ_CHECK(std::string(room.data(), straight.length) == twoPasses,
+                   std::string(kNames[charset]) + " straight from " + Visible(escaped));
+    }
 
     size_t replacements = 0;
     std::string text = ReadExactly(cp932Text ? kCharsetSjis : kCharsetUtf8, bytes, &replacements);

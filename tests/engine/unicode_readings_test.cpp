@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "code_page.h"
@@ -114,6 +115,46 @@ TEST(UnicodeReadings, AutoShowsEveryFittingReadingInTheDesktopProgramsOrder) {
     const UnicodeDecodeOutcome emoji = UnicodeDecodeText("%uD83D%uDE00", true, kCharsetUtf8);
     EXPECT_EQ(emoji.choice.candidates, kCandidateUtf16);
     EXPECT_EQ(emoji.readings[kCharsetUtf16], "\U0001F600");
+}
+
+// One pass from the escapes reads as the decoded bytes read, the forms that
+// hold a byte back for the next one above all: a lead byte, a single shift,
+// half an EUC-JP pair, a byte that EUC-JP copies before a lead byte it makes.
+TEST(UnicodeReadings, ReadingStraightFromTheEscapesIsTheReadingOfTheDecodedBytes) {
+    const char* const texts[] = {
+        "%93%FA%96%7B%82%A0%B1 abc+d",
+        "%C6%FC%CB%DC%A4%A2%8E%B1",
+        "%82",
+        "%82!",
+        "%82%00%A0",
+        "%8E",
+        "%8E%00x",
+        "%8E%8E%B1",
+        "%A4%A2%A4",
+        "%A4%00%A2",
+        "%81%A4%A2",
+        "%A1%8E%B1",
+        "%u3042%uD83D",
+        "%u30",
+        "%",
+        "%4",
+        "%4g%zz",
+        "%FF%FE%FD%80%A0",
+        "%85%40%F0%40",
+        "/etc/passwd%00.jpg",
+        "",
+    };
+    for (const char* text : texts) {
+        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc}) {
+            const std::string twoPasses = UnicodeDecodeText(text, false, charset).readings[charset];
+            const size_t length = std::strlen(text);
+            std::string straight(UnicodeReadingRoom(length), '\x7F');
+            const UnicodeReading reading = ReadEscapedUnicode(charset, text, length, &straight[0]);
+            straight.resize(reading.length);
+            EXPECT_EQ(Visible(straight), Visible(twoPasses))
+                << text << " in " << kCharsetNames[charset];
+        }
+    }
 }
 
 TEST(UnicodeReadings, WellFormedUtf8LengthStopsAtTheFirstIllFormedPart) {
