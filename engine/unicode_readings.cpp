@@ -131,6 +131,16 @@ public:
             PutCp932Unit(Cp932SingleUnit(byte), out_, reading_);
     }
 
+    bool Idle() const { return lead_ == 0; }
+
+    // Two bytes taken while idle, as one character when they are one.
+    bool TakeWholeCharacter(uint8_t first, uint8_t second) {
+        if (!IsCp932LeadByte(first) || !IsCp932TrailByte(second))
+            return false;
+        PutCp932Unit(Cp932PairUnit(first, second), out_, reading_);
+        return true;
+    }
+
     // A pair that is known to be one: a lead byte and a trail byte.
     void TakePair(uint8_t lead, uint8_t trail) {
         if (lead_) {
@@ -183,6 +193,15 @@ public:
             sjis_.Take(byte);
     }
 
+    bool Idle() const { return first_ == 0 && sjis_.Idle(); }
+
+    bool TakeWholeCharacter(uint8_t first, uint8_t second) {
+        if (!IsEucByte(first) || !IsEucByte(second))
+            return false;
+        sjis_.TakePair(kSjisPairs.lead[first], kSjisPairs.trail[first & 1][second]);
+        return true;
+    }
+
     UnicodeReading Finish() {
         if (first_ && first_ != kEucSingleShift2)
             sjis_.Take(first_);
@@ -194,11 +213,31 @@ private:
     uint8_t first_ = 0;  // a byte that may begin a two-byte form, or 0
 };
 
+// The two bytes of two whole "%XX" escapes at `p`, or false. A zero byte is
+// no digit, so nothing past the end of the text is read.
+bool TwoByteEscapes(const char* p, uint8_t* first, uint8_t* second) {
+    const uint8_t* const digits = kHexDigits.values;
+    auto digit = [&](int i) { return digits[static_cast<uint8_t>(p[i])]; };
+    if (p[0] != '%' || digit(1) > 15 || digit(2) > 15 || p[3] != '%' || digit(4) > 15 ||
+        digit(5) > 15)
+        return false;
+    *first = static_cast<uint8_t>(digit(1) << 4 | digit(2));
+    *second = static_cast<uint8_t>(digit(4) << 4 | digit(5));
+    return true;
+}
+
+// The escapes one step at a time, and a character of two escaped bytes, the
+// form of nearly every character of an escaped Japanese text, in one go.
 template <typename Reader>
 UnicodeReading ReadEscapes(const char* text, char* out) {
     Reader reader(out);
     uint8_t bytes[2];
     for (const char* p = text; *p;) {
+        if (reader.Idle() && TwoByteEscapes(p, &bytes[0], &bytes[1]) &&
+            reader.TakeWholeCharacter(bytes[0], bytes[1])) {
+            p += 6;
+            continue;
+        }
         if (PercentDecodeStep(p, bytes) == 2) {
             reader.Take(bytes[0]);
             reader.Take(bytes[1]);
