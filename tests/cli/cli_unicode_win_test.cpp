@@ -98,7 +98,8 @@ void CheckErrAndStatus(const UnicodeCase& c, const ChildRun& run, const char* ho
         EXPECT_NE(run.err.find(c.err), std::string::npos)
             << Describe(c) << how << ": standard error \"" << run.err << "\"";
     }
-    EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.status)) << Describe(c) << how;
+    EXPECT_EQ(run.exitCode, static_cast<DWORD>(c.status))
+        << Describe(c) << how << " (error of a failed start: " << run.startError << ")";
 }
 
 TEST(CliUnicodeOnWindows, PipesInUtf8ModeGiveTheTablesBytes) {

@@ -34,9 +34,16 @@ ChildRun RunChild(std::wstring commandLine, const std::string& input, HANDLE out
     startup.hStdOutput = outWrite;
     startup.hStdError = errWrite;
     PROCESS_INFORMATION process{};
-    BOOL started =
-        CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
-                       output ? 0 : CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    BOOL started = FALSE;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt)
+            Sleep(200);
+        started =
+            CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, TRUE,
+                           output ? 0 : CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+        if (!started)
+            run.startError = GetLastError();
+    }
     CloseHandle(inRead);
     if (!output)
         CloseHandle(outWrite);
