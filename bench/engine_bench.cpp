@@ -182,13 +182,6 @@ public:
     void Append(const char* text) override { benchmark::DoNotOptimize(text); }
 };
 
-class DiscardingUnicodeDisplay : public UnicodeReadingDisplay {
-public:
-    void Show(CharsetIndex, const char* text, const UnicodeReading&) override {
-        benchmark::DoNotOptimize(text);
-    }
-};
-
 // A Decode run of the escapes of `charset`, with that charset selected, or
 // with Auto deciding; its readings in the code page, as the box takes them,
 // or with `unicode` as UTF-8, as the command line and the web page take them.
@@ -200,16 +193,21 @@ void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool aut
     WorkBuffer work(layout.size);
     std::vector<char> room(unicode ? UnicodeReadingRoom(inputs.largest) : 0);
     DiscardingDisplay display;
-    DiscardingUnicodeDisplay unicodeDisplay;
     auto run = [&](const std::string& encoded) {
         char* text = work.data() + layout.textOffset;
         std::memcpy(text, encoded.c_str(), encoded.size() + 1);
         const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
-        if (unicode)
-            ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
-                                decoded.choice.candidates, room.data(), unicodeDisplay);
-        else
+        if (!unicode) {
             ShowReadings(work.data(), layout, decoded, display);
+            return;
+        }
+        for (int c = 0; c < kCharsetCount; ++c) {
+            const CharsetIndex candidate = static_cast<CharsetIndex>(c);
+            if (decoded.choice.candidates & CandidateOf(candidate))
+                benchmark::DoNotOptimize(ReadUnicode(candidate,
+                                                     reinterpret_cast<const uint8_t*>(work.data()),
+                                                     decoded.bytes, room.data()));
+        }
     };
     run(inputs.For(0).escapes[charset]);  // touches the fresh pages before the clock starts
     size_t total = 0, i = 0;

@@ -7,6 +7,7 @@
 
 #include "standard_streams.h"
 #include "terminal.h"
+#include "utf8.h"
 
 const char kAnswerLineBreak[] = "\r\n";
 const size_t kAnswerLineBreakLength = sizeof kAnswerLineBreak - 1;
@@ -113,7 +114,8 @@ size_t WholeCharactersEnd(UINT codePage, const char* data, size_t size) {
         for (size_t back = 0; back < 4 && start > 0; ++back) {
             uint8_t c = static_cast<uint8_t>(data[start - 1]);
             if ((c & 0xC0) != 0x80) {
-                size_t need = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                const size_t form = Utf8FormOf(c).length;
+                const size_t need = form ? form : 1;
                 return size - (start - 1) < need ? start - 1 : size;
             }
             --start;

@@ -41,55 +41,6 @@ inline void PutCp932Unit(char16_t unit, char* out, UnicodeReading& reading) {
     reading.length += WriteUtf8(unit, out + reading.length);
 }
 
-UnicodeReading ReadSjis(const uint8_t* bytes, size_t length, char* out) {
-    UnicodeReading reading{0, 0};
-    size_t i = 0;
-    while (i < length) {
-        const uint8_t c = bytes[i];
-        if (c < 0x80) {
-            if (i + 8 <= length && EightAscii(bytes + i)) {
-                // memmove: the EUC reading reads what it writes behind.
-                std::memmove(out + reading.length, bytes + i, 8);
-                reading.length += 8;
-                i += 8;
-            } else {
-                out[reading.length++] = static_cast<char>(c);
-                ++i;
-            }
-        } else if (IsCp932LeadByte(c) && i + 1 < length && IsCp932TrailByte(bytes[i + 1])) {
-            PutCp932Unit(Cp932PairUnit(c, bytes[i + 1]), out, reading);
-            i += 2;
-        } else {
-            // A lead byte without its trail is a character of none, and the
-            // byte behind it is read on its own.
-            PutCp932Unit(Cp932SingleUnit(c), out, reading);
-            ++i;
-        }
-    }
-    return reading;
-}
-
-// The Shift_JIS bytes of the desktop program's EUC reading, made by EucToSjis
-// in the last third of the room (it never makes more bytes than it reads),
-// then read as Shift_JIS from there. EucToSjis stops at a zero byte, so each
-// part between zeros is converted by itself and the zero kept between them.
-UnicodeReading ReadEuc(const uint8_t* bytes, size_t length, char* out) {
-    char* sjis = out + 2 * length;
-    size_t sjisLength = 0;
-    for (size_t i = 0; i <= length;) {
-        const size_t written = EucToSjis(bytes + i, sjis + sjisLength, length + 1 - sjisLength);
-        sjisLength += written;
-        const void* zero = std::memchr(bytes + i, 0, length - i);
-        if (!zero)
-            break;
-        sjis[sjisLength++] = '\0';
-        i = static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes) + 1;
-    }
-    // Reading from 2L on while writing from 0: a byte read gives three
-    // written at most, so the writing stays behind the reading.
-    return ReadSjis(reinterpret_cast<const uint8_t*>(sjis), sjisLength, out);
-}
-
 // The well-formed runs go out as they are, each ill-formed part as U+FFFD.
 UnicodeReading ReadUtf8(const uint8_t* bytes, size_t length, char* out) {
     UnicodeReading reading{0, 0};
@@ -107,8 +58,9 @@ UnicodeReading ReadUtf8(const uint8_t* bytes, size_t length, char* out) {
     }
 }
 
-// Code page 932 bytes taken one at a time, as ReadSjis reads them all: a
-// lead byte waits for the byte behind it.
+// Code page 932 bytes taken one at a time: a lead byte waits for the byte
+// behind it; a lead byte without its trail is a character of none, and the
+// byte behind it is read on its own.
 class SjisByteReader {
 public:
     explicit SjisByteReader(char* out) : out_(out) {}
@@ -132,6 +84,12 @@ public:
     }
 
     bool Idle() const { return lead_ == 0; }
+
+    // ASCII bytes taken while idle.
+    void TakeAscii(const uint8_t* bytes, size_t count) {
+        std::memcpy(out_ + reading_.length, bytes, count);
+        reading_.length += count;
+    }
 
     // Two bytes taken while idle, as one character when they are one.
     bool TakeWholeCharacter(uint8_t first, uint8_t second) {
@@ -195,6 +153,8 @@ public:
 
     bool Idle() const { return first_ == 0 && sjis_.Idle(); }
 
+    void TakeAscii(const uint8_t* bytes, size_t count) { sjis_.TakeAscii(bytes, count); }
+
     bool TakeWholeCharacter(uint8_t first, uint8_t second) {
         if (!IsEucByte(first) || !IsEucByte(second))
             return false;
@@ -228,6 +188,28 @@ bool TwoByteEscapes(const char* p, uint8_t* first, uint8_t* second) {
 
 // The escapes one step at a time, and a character of two escaped bytes, the
 // form of nearly every character of an escaped Japanese text, in one go.
+// Decoded bytes one at a time, with eight ASCII bytes and a character of two
+// bytes each in one go while no byte waits.
+template <typename Reader>
+UnicodeReading ReadBytes(const uint8_t* bytes, size_t length, char* out) {
+    Reader reader(out);
+    for (size_t i = 0; i < length;) {
+        if (reader.Idle()) {
+            if (length - i >= 8 && EightAscii(bytes + i)) {
+                reader.TakeAscii(bytes + i, 8);
+                i += 8;
+                continue;
+            }
+            if (length - i >= 2 && reader.TakeWholeCharacter(bytes[i], bytes[i + 1])) {
+                i += 2;
+                continue;
+            }
+        }
+        reader.Take(bytes[i++]);
+    }
+    return reader.Finish();
+}
+
 template <typename Reader>
 UnicodeReading ReadEscapes(const char* text, char* out) {
     Reader reader(out);
@@ -283,10 +265,10 @@ UnicodeReading ReadUnicode(CharsetIndex charset, const uint8_t* bytes, size_t le
     UnicodeReading reading{0, 0};
     switch (charset) {
         case kCharsetSjis:
-            reading = ReadSjis(bytes, length, out);
+            reading = ReadBytes<SjisByteReader>(bytes, length, out);
             break;
         case kCharsetEuc:
-            reading = ReadEuc(bytes, length, out);
+            reading = ReadBytes<EucByteReader>(bytes, length, out);
             break;
         case kCharsetUtf8:
             reading = ReadUtf8(bytes, length, out);
@@ -307,17 +289,6 @@ UnicodeReading ReadEscapedUnicode(CharsetIndex charset, const char* text, size_t
         reading = ReadEscapes<EucByteReader>(text, out);
     out[reading.length] = '\0';
     return reading;
-}
-
-void ShowUnicodeReadings(const uint8_t* decoded, size_t bytes, CandidateMask candidates, char* room,
-                         UnicodeReadingDisplay& display) {
-    for (int i = 0; i < kCharsetCount; ++i) {
-        const CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (!(candidates & CandidateOf(charset)))
-            continue;
-        const UnicodeReading reading = ReadUnicode(charset, decoded, bytes, room);
-        display.Show(charset, room, reading);
-    }
 }
 
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {

@@ -24,8 +24,7 @@ constexpr size_t UnicodeReadingRoom(size_t bytes) {
     return 3 * bytes + 1;
 }
 
-// The reading of `length` decoded bytes in `charset`, which have a zero byte
-// behind them (as PercentDecode leaves them), into `out`, which has
+// The reading of `length` decoded bytes in `charset` into `out`, which has
 // UnicodeReadingRoom(length) bytes; a zero ends what is written:
 //   SJIS  code page 932; a byte or pair that forms no character is U+FFFD;
 //   EUC   EucToSjis's row and cell arithmetic, then code page 932 likewise;
@@ -45,21 +44,6 @@ UnicodeReading ReadUnicode(CharsetIndex charset, const uint8_t* bytes, size_t le
 // reads. Only for SJIS and EUC (another charset gives an empty reading): the
 // UTF8 reading is a copy of the decoded bytes, as fast in two passes.
 UnicodeReading ReadEscapedUnicode(CharsetIndex charset, const char* text, size_t length, char* out);
-
-// Where the Unicode readings of a run go, in the order SJIS, EUC, UTF8, UTF16.
-class UnicodeReadingDisplay {
-public:
-    virtual void Show(CharsetIndex charset, const char* text, const UnicodeReading& reading) = 0;
-
-protected:
-    ~UnicodeReadingDisplay() = default;
-};
-
-// Makes the reading of every candidate of `bytes` decoded bytes in `room`
-// (UnicodeReadingRoom(bytes) bytes), one after another, and hands each to the
-// display before the next overwrites it.
-void ShowUnicodeReadings(const uint8_t* decoded, size_t bytes, CandidateMask candidates, char* room,
-                         UnicodeReadingDisplay& display);
 
 // The length of the longest well-formed UTF-8 start of `text`: `length` when
 // all of it is well-formed.

@@ -6,7 +6,8 @@
 // (read from the bytes as UTF-8, ill-formed parts as U+FFFD).
 //
 // Properties: every reading of any bytes is well-formed UTF-8 inside its
-// planned room; the SJIS and EUC readings straight from the escapes are
+// planned room; the EUC reading is that of the desktop program's EucToSjis
+// read as Shift_JIS; the SJIS and EUC readings straight from the escapes are
 // those of the decoded bytes; Encode then Decode with the same charset selected gives the
 // text back (line breaks at the end aside) for UTF8 and UTF16 always, and for
 // SJIS and EUC whenever the run reported no character it could not write, and
@@ -39,6 +40,29 @@ std::string ReadExactly(CharsetIndex charset, const std::string& bytes, size_t* 
     if (replacements)
         *replacements = reading.replacements;
     return text;
+}
+
+// The EUC reading as the desktop program makes it: EucToSjis, which ends at a
+// zero byte, on each part between zeros, the zeros kept, then the SJIS
+// reading of those Shift_JIS bytes.
+std::string EucThroughShiftJis(const std::string& bytes) {
+    std::string sjis;
+    size_t start = 0;
+    for (;;) {
+        const size_t zero = bytes.find('\0', start);
+        const std::string part =
+            bytes.substr(start, zero == std::string::npos ? zero : zero - start);
+        ExactArea euc = ExactCopy(part);
+        std::string converted(part.size() + 1, '\0');
+        converted.resize(EucToSjis(reinterpret_cast<const uint8_t*>(euc.data()), &converted[0],
+                                   converted.size()));
+        sjis += converted;
+        if (zero == std::string::npos)
+            break;
+        sjis += '\0';
+        start = zero + 1;
+    }
+    return ReadExactly(kCharsetSjis, sjis, nullptr);
 }
 
 struct Lacks : EncodeLackReport {
@@ -96,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (int i = 0; i < kCharsetCount; ++i)
         ReadExactly(static_cast<CharsetIndex>(i), bytes, nullptr);
+    FUZZ_CHECK(ReadExactly(kCharsetEuc, bytes, nullptr) == EucThroughShiftJis(bytes),
+               "EUC reading of " + Visible(bytes));
 
     // The SJIS and EUC readings straight from the escapes are those of the
     // decoded bytes, for the bytes taken as an escaped text.

@@ -51,25 +51,6 @@ const char* TextOfLength(uint32_t length) {
 DecodeAnswer decodeAnswer;
 OwnedBlock readingsBlock;  // every reading of the last Decode, one after another
 
-// Keeps each reading in its own slot of readingsBlock.
-class ReadingsCopy : public UnicodeReadingDisplay {
-public:
-    ReadingsCopy(char* slots, size_t slotSize) : slots_(slots), slotSize_(slotSize) {}
-
-    void Show(CharsetIndex charset, const char* text, const UnicodeReading& reading) override {
-        char* slot = slots_ + used_++ * slotSize_;
-        std::memcpy(slot, text, reading.length + 1);
-        decodeAnswer.text[charset] = Address(slot);
-        decodeAnswer.length[charset] = static_cast<uint32_t>(reading.length);
-        decodeAnswer.replacements[charset] = static_cast<uint32_t>(reading.replacements);
-    }
-
-private:
-    char* slots_;
-    size_t slotSize_;
-    int used_ = 0;
-};
-
 int CountOf(CandidateMask candidates) {
     int count = 0;
     for (int i = 0; i < kCharsetCount; ++i)
@@ -96,15 +77,21 @@ bool Decode(const char* text, uint32_t length, bool autoDetect, CharsetIndex sel
     char* readings = static_cast<char*>(readingsBlock.Reserve(slots * slotSize));
     if (!readings)
         return false;
-    char* room = static_cast<char*>(std::malloc(slotSize));
-    if (!room)
-        return false;
     decodeAnswer.candidates = decoded.choice.candidates;
     decodeAnswer.detected = decoded.choice.detected;
-    ReadingsCopy copy(readings, slotSize);
-    ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
-                        decoded.choice.candidates, room, copy);
-    std::free(room);
+    // Each reading is made in its own slot, where the page reads it.
+    char* slot = readings;
+    for (int i = 0; i < kCharsetCount; ++i) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (!(decoded.choice.candidates & CandidateOf(charset)))
+            continue;
+        const UnicodeReading reading = ReadUnicode(
+            charset, reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes, slot);
+        decodeAnswer.text[charset] = Address(slot);
+        decodeAnswer.length[charset] = static_cast<uint32_t>(reading.length);
+        decodeAnswer.replacements[charset] = static_cast<uint32_t>(reading.replacements);
+        slot += slotSize;
+    }
     return true;
 }
 

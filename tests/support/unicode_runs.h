@@ -20,13 +20,6 @@ struct UnicodeDecodeOutcome {
 
 inline UnicodeDecodeOutcome UnicodeDecodeText(const std::string& encoded, bool autoDetect,
                                               CharsetIndex selected) {
-    struct Collect : UnicodeReadingDisplay {
-        UnicodeDecodeOutcome* outcome;
-        void Show(CharsetIndex charset, const char* text, const UnicodeReading& reading) override {
-            outcome->readings[charset].assign(text, reading.length);
-            outcome->replacements[charset] = reading.replacements;
-        }
-    };
     UnicodeDecodeOutcome outcome;
     DecodeLayout layout;
     if (!PlanDecode(static_cast<int64_t>(encoded.size()), &layout))
@@ -36,10 +29,15 @@ inline UnicodeDecodeOutcome UnicodeDecodeText(const std::string& encoded, bool a
     const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, selected);
     outcome.choice = decoded.choice;
     std::vector<char> room(UnicodeReadingRoom(decoded.bytes));
-    Collect collect;
-    collect.outcome = &outcome;
-    ShowUnicodeReadings(reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes,
-                        decoded.choice.candidates, room.data(), collect);
+    for (int i = 0; i < kCharsetCount; ++i) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (!(decoded.choice.candidates & CandidateOf(charset)))
+            continue;
+        const UnicodeReading reading = ReadUnicode(
+            charset, reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes, room.data());
+        outcome.readings[charset].assign(room.data(), reading.length);
+        outcome.replacements[charset] = reading.replacements;
+    }
     return outcome;
 }
 
