@@ -1,8 +1,9 @@
 // The text of --help: every option, each with an example.
 #include "cli_options.h"
 
+// As Unix programs give it: the program's name and the project's version.
 const char* CliVersionText() {
-    return "Version " VARNOKE_CLI_VERSION;
+    return "varnoke-cli " VARNOKE_CLI_VERSION;
 }
 
 const char* CliHelpText() {
