@@ -180,8 +180,7 @@ private:
         } else if (arg[1] == 'c') {
             TakeCharset("-c", arg + 2);
         } else if (TakesNoValue(arg)) {
-            Fail(std::string("option \"") + std::string(arg, std::strchr(arg, '=')) +
-                 "\" takes no argument");
+            Fail("option \"" + std::string(arg, std::strcspn(arg, "=")) + "\" takes no argument");
         } else {
             Fail(std::string("unknown option \"") + arg + "\"");
         }
@@ -189,10 +188,9 @@ private:
 
     // "--upper=yes": an option that takes no value, given one.
     static bool TakesNoValue(const char* arg) {
-        static const char* const kSwitches[] = {"--help",           "--version",
-                                                "--tsv",            "--auto",
-                                                "--no-plus",        "--escape-slash-colon",
-                                                "--escape-query",   "--upper"};
+        static const char* const kSwitches[] = {
+            "--help",         "--version", "--tsv", "--auto", "--no-plus", "--escape-slash-colon",
+            "--escape-query", "--upper"};
         const char* equals = std::strchr(arg, '=');
         if (!equals)
             return false;

@@ -244,7 +244,11 @@ TEST(CliEndToEnd, UsageErrorsExitWithTwoAndHelpAndVersionWithZero) {
         {{"encode", "--auto", "x"}, "", "", "belongs to decode", 2},
         {{"detect", "-c", "sjis"}, "", "", "belongs to encode and decode", 2},
         {{"--version"}, "", "varnoke-cli 1.03\n", "", 0},
-        {{"encode", "--no-plus=1", "a b"}, "", "", "varnoke-cli: option \"--no-plus\" takes no argument", 2},
+        {{"encode", "--no-plus=1", "a b"},
+         "",
+         "",
+         "varnoke-cli: option \"--no-plus\" takes no argument",
+         2},
     };
     for (const RunCase& c : cases)
         Check(c);
