@@ -77,5 +77,6 @@ const char* CliHelpText() {
            "     or code page 932 cannot write (\"?\", each named with its line or\n"
            "     argument); with -c euc, a character beyond EUC-JP (as the desktop\n"
            "     program writes it); a text too long, or no memory for it\n"
-           "  2  a usage error, or the input could not be read or the output written\n";
+           "  2  a usage error, the input could not be read or the output written, or\n"
+           "     memory ran out\n";
 }

@@ -270,7 +270,8 @@ std::string SystemMessage(DWORD code) {
 }
 
 // A read or write that fails is told in the system's words (GetLastError),
-// not the C runtime's ("Bad file descriptor" for a pipe nobody reads).
+// not the C runtime's ("Bad file descriptor" for a pipe nobody reads);
+// standard error is text, its line break CR LF.
 TEST(CliUnicodeOnWindows, AFailedReadOrWriteIsToldInTheSystemsWords) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
@@ -302,7 +303,7 @@ TEST(CliUnicodeOnWindows, AFailedReadOrWriteIsToldInTheSystemsWords) {
         EXPECT_EQ(run.exitCode, 2u) << c.what << ": " << run.err;
         bool told = false;
         for (DWORD code : c.codes)
-            told = told || run.err == c.message + SystemMessage(code) + "\n";
+            told = told || run.err == c.message + SystemMessage(code) + "\r\n";
         EXPECT_TRUE(told) << c.what << ": standard error \"" << run.err << "\"";
     }
     CloseHandle(write);
