@@ -14,7 +14,8 @@ set(VARNOKE_COPYRIGHT "(C) 2026 Varnoke authors" CACHE STRING "Copyright line of
 # home sets it (-DVARNOKE_HOMEPAGE=https://...); an empty value means none:
 # the About box then shows no link, and the .deb and the README.txt name no
 # home page.
-set(VARNOKE_HOMEPAGE "https://github.com/varnoke/varnoke" CACHE STRING
+set(varnoke_homepage_default "https://github.com/varnoke/varnoke")
+set(VARNOKE_HOMEPAGE "${varnoke_homepage_default}" CACHE STRING
   "Home page: the About box's link, the .deb's Homepage, the zip's README.txt (at most 79 characters; empty: none)")
 # The Maintainer of the .deb (and the contact of its copyright file and
 # changelog): the project's authors, at the no-reply address that the
@@ -23,6 +24,11 @@ set(VARNOKE_HOMEPAGE "https://github.com/varnoke/varnoke" CACHE STRING
 set(VARNOKE_MAINTAINER "Varnoke authors <varnoke@users.noreply.github.com>" CACHE STRING
   "The .deb's Maintainer: the project's authors and an address, as \"Name <address>\"")
 
+# A build folder configured before there was a default kept the placeholder
+# of that time in its cache: it gets the default.
+if(VARNOKE_HOMEPAGE STREQUAL "https://varnoke.example.org/")
+  set_property(CACHE VARNOKE_HOMEPAGE PROPERTY VALUE "${varnoke_homepage_default}")
+endif()
 string(LENGTH "${VARNOKE_HOMEPAGE}" homepage_length)
 if(homepage_length GREATER 79)
   message(FATAL_ERROR "VARNOKE_HOMEPAGE is longer than 79 characters")
