@@ -67,7 +67,8 @@ const char* CliHelpText() {
            "                        byte without its second byte as \\xHH\n"
            "                          varnoke-cli decode --tsv < access.log > decoded.tsv\n"
            "  -h, --help            this help\n"
-           "  --version             the version\n"
+           "  --version             the name and version: varnoke-cli " VARNOKE_CLI_VERSION
+           "\n"
            "\n"
            "Standard error tells what could not be kept, and how often. Exit status:\n"
            "  0  every text answered whole; readings may hold U+FFFD for bytes that\n"
