@@ -1,8 +1,9 @@
 // The text of --help: every option, each with an example.
 #include "cli_options.h"
 
+// As Unix programs give it: the program's name and the project's version.
 const char* CliVersionText() {
-    return "Version " VARNOKE_CLI_VERSION;
+    return "varnoke-cli " VARNOKE_CLI_VERSION;
 }
 
 const char* CliHelpText() {
@@ -66,7 +67,8 @@ const char* CliHelpText() {
            "                        byte without its second byte as \\xHH\n"
            "                          varnoke-cli decode --tsv < access.log > decoded.tsv\n"
            "  -h, --help            this help\n"
-           "  --version             the version\n"
+           "  --version             the name and version: varnoke-cli " VARNOKE_CLI_VERSION
+           "\n"
            "\n"
            "Standard error tells what could not be kept, and how often. Exit status:\n"
            "  0  every text answered whole; readings may hold U+FFFD for bytes that\n"
@@ -76,5 +78,6 @@ const char* CliHelpText() {
            "     or code page 932 cannot write (\"?\", each named with its line or\n"
            "     argument); with -c euc, a character beyond EUC-JP (as the desktop\n"
            "     program writes it); a text too long, or no memory for it\n"
-           "  2  a usage error, or the input could not be read or the output written\n";
+           "  2  a usage error, the input could not be read or the output written, or\n"
+           "     memory ran out\n";
 }

@@ -179,9 +179,26 @@ private:
             TakeCharset("--charset", arg + 10);
         } else if (arg[1] == 'c') {
             TakeCharset("-c", arg + 2);
+        } else if (TakesNoValue(arg)) {
+            Fail("option \"" + std::string(arg, std::strcspn(arg, "=")) + "\" takes no argument");
         } else {
             Fail(std::string("unknown option \"") + arg + "\"");
         }
+    }
+
+    // "--upper=yes": an option that takes no value, given one.
+    static bool TakesNoValue(const char* arg) {
+        static const char* const kSwitches[] = {
+            "--help",         "--version", "--tsv", "--auto", "--no-plus", "--escape-slash-colon",
+            "--escape-query", "--upper"};
+        const char* equals = std::strchr(arg, '=');
+        if (!equals)
+            return false;
+        const std::string name(arg, equals);
+        for (const char* option : kSwitches)
+            if (name == option)
+                return true;
+        return false;
     }
 
     void TakeCharset(const char* option, const char* value) {

@@ -56,5 +56,5 @@ CharsetIndex OneLineCharset(const CliOptions& options, CandidateMask candidates)
 // The help text, in UTF-8.
 const char* CliHelpText();
 
-// "Version 1.03", as the desktop program's About box shows it.
+// "varnoke-cli 1.03": the name and the version, the one the About box shows.
 const char* CliVersionText();

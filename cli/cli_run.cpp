@@ -3,7 +3,6 @@
 // line of standard input.
 #include "cli_run.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -88,7 +87,7 @@ bool AnswerLines(CliSession& session, TerminalEncoding encoding, OutputBuffer& o
                 return true;
             case LineStatus::kReadError:
                 std::fprintf(stderr, "varnoke-cli: cannot read standard input: %s\n",
-                             std::strerror(errno));
+                             StreamErrorText());
                 return false;
             case LineStatus::kNoMemory:
                 Complain("out of memory: a line of standard input is too long to be held");
@@ -124,7 +123,7 @@ void AppendHelp(TerminalEncoding encoding, OutputBuffer& out) {
 bool FlushAll(OutputBuffer& out) {
     if (out.Flush() && FinishStandardOutput())
         return true;
-    std::fprintf(stderr, "varnoke-cli: cannot write standard output: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "varnoke-cli: cannot write standard output: %s\n", StreamErrorText());
     return false;
 }
 

@@ -42,3 +42,9 @@ ByteSink StandardOutputSink(TerminalEncoding encoding);
 
 // Writes what a console sink holds of a character cut by the last write.
 bool FinishStandardOutput();
+
+// Why the last read of standard input or write of standard output failed, in
+// the system's own words: strerror on Linux; on Windows the system's message
+// for the error code that the failed call left (FormatMessage), since the C
+// runtime's errno says "Success" or "Bad file descriptor" for most of them.
+const char* StreamErrorText();

@@ -1,4 +1,7 @@
 // Linux: the terminal's bytes are the text, whichever the encoding.
+#include <cerrno>
+#include <cstring>
+
 #include "standard_streams.h"
 #include "terminal.h"
 
@@ -39,4 +42,8 @@ ByteSink StandardOutputSink(TerminalEncoding) {
 
 bool FinishStandardOutput() {
     return true;
+}
+
+const char* StreamErrorText() {
+    return std::strerror(errno);
 }

@@ -3,6 +3,8 @@
 // in either encoding; redirected output gets the encoding's bytes.
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "standard_streams.h"
@@ -21,8 +23,21 @@ bool StandardOutputIsConsole() {
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
+// The system's error code of the last read or write that failed, kept at once:
+// later calls may change what GetLastError gives.
+DWORD gStreamError = 0;
+
+template <typename Result>
+Result Kept(Result result, bool failed) {
+    if (failed)
+        gStreamError = GetLastError();
+    return result;
+}
+
 long long ReadBytes(void*, char* buffer, size_t room) {
-    return ReadStandardInput(buffer, room);
+    SetLastError(0);
+    long long got = ReadStandardInput(buffer, room);
+    return Kept(got, got < 0);
 }
 
 // Code page 932's bytes of `count` UTF-16 units, written into `out` (two
@@ -74,7 +89,7 @@ long long ReadConsoleText(void*, char* buffer, size_t room) {
     DWORD got = 0;
     if (!ReadConsoleW(GetStdHandle(STD_INPUT_HANDLE), &input.units[start],
                       static_cast<DWORD>(most - start), &got, nullptr))
-        return -1;
+        return Kept(-1, true);
     size_t count = start + got;
     if (got == 0 || input.units[0] == 0x1A) {
         input.ended = true;
@@ -91,11 +106,13 @@ long long ReadConsoleText(void*, char* buffer, size_t room) {
             UnitsToCp932(input.units.data(), count, buffer, &gConsoleInputLacked));
     int bytes = WideCharToMultiByte(CP_UTF8, 0, input.units.data(), static_cast<int>(count), buffer,
                                     static_cast<int>(room), nullptr, nullptr);
-    return bytes > 0 ? bytes : -1;
+    return bytes > 0 ? bytes : Kept(-1, true);
 }
 
 bool WriteBytes(void*, const char* data, size_t size) {
-    return WriteStandardOutput(data, size);
+    SetLastError(0);
+    bool written = WriteStandardOutput(data, size);
+    return Kept(written, !written);
 }
 
 // A console writer: the bytes of a character that a write cuts wait for the
@@ -134,7 +151,7 @@ bool WriteUnits(const wchar_t* units, size_t count) {
         DWORD piece = count > 8192 ? 8192 : static_cast<DWORD>(count);
         DWORD written = 0;
         if (!WriteConsoleW(console, units, piece, &written, nullptr) || written == 0)
-            return false;
+            return Kept(false, true);
         units += written;
         count -= written;
     }
@@ -146,7 +163,7 @@ bool ConvertAndWrite(const char* data, size_t size) {
         return true;
     int count = MultiByteToWideChar(gConsole.codePage, 0, data, static_cast<int>(size), nullptr, 0);
     if (count <= 0)
-        return false;
+        return Kept(false, true);
     gConsole.units.resize(static_cast<size_t>(count));
     MultiByteToWideChar(gConsole.codePage, 0, data, static_cast<int>(size), &gConsole.units[0],
                         count);
@@ -210,4 +227,18 @@ bool FinishStandardOutput() {
     bool written = ConvertAndWrite(gConsole.pending.data(), gConsole.pending.size());
     gConsole.pending.clear();
     return written;
+}
+
+const char* StreamErrorText() {
+    static char text[512];
+    DWORD length = gStreamError == 0
+                       ? 0
+                       : FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, gStreamError, 0, text, sizeof text, nullptr);
+    if (length == 0)
+        return std::strerror(errno);  // no system call failed, or it has no message
+    while (length > 0 &&
+           (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
+        text[--length] = '\0';
+    return text;
 }

@@ -51,9 +51,14 @@ BOOL OnInitDialog(HWND dialog, LPARAM parameter) {
     return TRUE;  // the focus goes to the OK button
 }
 
+// A build without a home page (an empty VARNOKE_HOMEPAGE) has no link.
+bool HasLink() {
+    return kHomePage[0] != '\0';
+}
+
 // Only the link shows the hand.
 BOOL OnSetCursor(HWND dialog, WPARAM wParam) {
-    if (reinterpret_cast<HWND>(wParam) != GetDlgItem(dialog, IDC_ABOUT_LINK))
+    if (!HasLink() || reinterpret_cast<HWND>(wParam) != GetDlgItem(dialog, IDC_ABOUT_LINK))
         return FALSE;
     SetCursor(LoadCursorA(nullptr, IDC_HAND));
     SetWindowLongPtrA(dialog, DWLP_MSGRESULT, TRUE);
@@ -67,7 +72,7 @@ BOOL OnCommand(HWND dialog, WPARAM wParam) {
         EndDialog(dialog, IDOK);
         return TRUE;
     }
-    if (LOWORD(wParam) == IDC_ABOUT_LINK && HIWORD(wParam) == STN_CLICKED)
+    if (LOWORD(wParam) == IDC_ABOUT_LINK && HIWORD(wParam) == STN_CLICKED && HasLink())
         OpenDocument(kHomePage, nullptr);
     return FALSE;
 }

@@ -12,7 +12,8 @@
 constexpr char kProgramName[] = VARNOKE_PROGRAM_NAME;
 constexpr char kVersionText[] = "Version " VARNOKE_VERSION;
 constexpr char kCopyrightLine[] = VARNOKE_COPYRIGHT;
-// Shown and opened by the About box's link.
+// Shown and opened by the About box's link; empty in a build without a home
+// page, whose About box then has no link.
 constexpr char kHomePage[] = VARNOKE_HOMEPAGE;
 
 static_assert(sizeof(kHomePage) <= 80, "the home-page address is at most 79 characters");

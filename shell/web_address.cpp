@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+#include "cp932_table.h"
+
 namespace {
 
 // The registered browser command is a command line such as
@@ -11,6 +13,24 @@ namespace {
 // line break would split the address or end the command.
 bool BreaksCommandLine(unsigned char byte) {
     return byte < 0x21 || byte == 0x7F || byte == '"';
+}
+
+// The backslashes at the end of the address: the registered command quotes
+// it ("%1"), and the browser's command-line parser reads a run of
+// backslashes before a quote as escapes, so that "http://x/a\" would end in
+// a quote. The second byte of a Shift_JIS character (0x5C in ソ) is no
+// backslash.
+size_t TrailingBackslashes(const char* address) {
+    size_t run = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(address); *p; ++p) {
+        if (IsCp932LeadByte(*p) && p[1] != '\0') {
+            ++p;
+            run = 0;
+        } else {
+            run = *p == '\\' ? run + 1 : 0;
+        }
+    }
+    return run;
 }
 
 }  // namespace
@@ -24,7 +44,8 @@ bool IsWebAddress(const char* text) {
 
 std::unique_ptr<char[]> ShellSafeWebAddress(const char* address) {
     static const char kDigits[] = "0123456789ABCDEF";
-    size_t size = 1;
+    const size_t doubled = TrailingBackslashes(address);
+    size_t size = 1 + doubled;
     for (const char* p = address; *p; ++p)
         size += BreaksCommandLine(static_cast<unsigned char>(*p)) ? 3 : 1;
     std::unique_ptr<char[]> safe(new (std::nothrow) char[size]);
@@ -41,6 +62,8 @@ std::unique_ptr<char[]> ShellSafeWebAddress(const char* address) {
             *out++ = *p;
         }
     }
-    *out = '\0';
+    // Doubled, they read as themselves before the closing quote.
+    std::memset(out, '\\', doubled);
+    out[doubled] = '\0';
     return safe;
 }

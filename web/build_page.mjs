@@ -17,8 +17,8 @@ const { values: args } = parseArgs({
     ),
   ),
 });
-for (const [name, value] of Object.entries(args))
-  if (value === undefined || value === "") fail(`--${name} is missing`);
+for (const name of ["page-dir", "module", "icon", "name", "version", "copyright", "homepage", "out"])
+  if (args[name] === undefined || (args[name] === "" && name !== "homepage")) fail(`--${name} is missing`);
 
 function fail(message) {
   console.error(`build_page: ${message}`);
@@ -47,7 +47,9 @@ const imports = WebAssembly.Module.imports(new WebAssembly.Module(module));
 if (imports.length > 0)
   fail(`the module imports ${imports.map((i) => `${i.module}.${i.name}`).join(", ")}; the page provides nothing`);
 
-if (!/^https?:\/\//.test(args.homepage)) fail("the home page must be an http:// or https:// address");
+// An empty home page is none: the About box then shows no link.
+if (args.homepage !== "" && !/^https?:\/\//.test(args.homepage))
+  fail("the home page must be an http:// or https:// address, or empty");
 
 const policy = [
   "default-src 'none'",
@@ -64,6 +66,7 @@ const fills = {
   VERSION: escapeHtml(args.version),
   COPYRIGHT: escapeHtml(args.copyright),
   HOMEPAGE: escapeHtml(args.homepage),
+  LINKHIDDEN: args.homepage ? "" : " hidden",
   ICON: `data:image/x-icon;base64,${readFileSync(args.icon).toString("base64")}`,
   MODULE: module.toString("base64"),
   STYLE: style,

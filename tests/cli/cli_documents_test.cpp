@@ -1,10 +1,12 @@
 // varnoke-cli's manual page and its bash completion against the program's own
 // --help: every long option that the help prints is in both, and neither has
-// one that the help lacks, so that the three cannot drift apart. The
-// completion is also run, as bash runs it, on a few command lines.
+// one that the help lacks, so that the three cannot drift apart; the manual
+// page has the help's TSV escapes and exit statuses too. The completion is
+// also run, as bash runs it, on a few command lines.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -133,9 +135,96 @@ TEST(CliDocuments, CompletionOffersTheCommandsOptionsAndValues) {
         {"decode --one-line = euc,s", "euc,sjis\n"},
         {"decode --one-line _", "\n"},  // without "=", the next word is a text
         {"decode a%20b _", "\n"},       // texts are not completed
+        {"decode --one-line = euc,", "euc,utf8 euc,sjis euc,utf16\n"},
+        {"decode --one-line = utf16,sjis,", "utf16,sjis,utf8 utf16,sjis,euc\n"},
+        {"decode -- --", "\n"},  // after "--" a word is a text
+        {"encode -- x --u", "\n"},
+        {"-- de", "decode detect\n"},
+        {"< in.log de", "decode detect\n"},
+        {"decode < in.log --t", "--tsv\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Completions(c.words), c.offered) << "varnoke-cli " << c.words;
+}
+
+// The words of a line, sorted: the order in which bash finds file names.
+std::string Sorted(const std::string& line) {
+    std::set<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; split >> word;)
+        words.insert(word);
+    return Join(words);
+}
+
+// After "<" and ">" the shell wants a file: the completion offers file names.
+TEST(CliDocuments, CompletionOffersFileNamesAfterRedirections) {
+    std::string completion = VARNOKE_CLI_COMPLETION;
+    const std::string folder = completion.substr(0, completion.rfind('/') + 1);
+    for (const char* redirection : {"<", ">", ">>"}) {
+        EXPECT_EQ(Sorted(Completions(std::string("decode ") + redirection + " " + folder +
+                                     "varnoke-cli.")),
+                  folder + "varnoke-cli.1 " + folder + "varnoke-cli.bash")
+            << redirection;
+    }
+    EXPECT_EQ(Completions("encode > " + folder + "varnoke-cli.b"), folder + "varnoke-cli.bash\n");
+}
+
+// The help's TSV escapes ("\\t", "\\xHH") as a list of words.
+std::set<std::string> TsvEscapes(const std::string& text) {
+    std::set<std::string> escapes;
+    for (size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2)) {
+        if (text.compare(at, 4, "\\xHH") == 0)
+            escapes.insert("\\xHH");
+        else if (at + 1 < text.size() &&
+                 std::string("trn0\\").find(text[at + 1]) != std::string::npos)
+            escapes.insert(text.substr(at, 2));
+    }
+    return escapes;
+}
+
+// The manual page as text: its backslash escapes "\\(rs" and "\\e" a backslash.
+std::string PageText(std::string page) {
+    for (const char* backslash : {"\\(rs", "\\e"})
+        for (size_t at = 0; (at = page.find(backslash, at)) != std::string::npos; ++at)
+            page.replace(at, std::strlen(backslash), "\\");
+    return Unescaped(page);
+}
+
+// The exit statuses of a list: the numbers that open its entries.
+std::set<std::string> Statuses(const std::string& text, const std::string& entryStart) {
+    std::set<std::string> statuses;
+    for (size_t at = text.find(entryStart); at != std::string::npos;
+         at = text.find(entryStart, at + 1)) {
+        size_t digits = at + entryStart.size(), end = digits;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        if (end > digits && (end == text.size() || text[end] == ' ' || text[end] == '\n'))
+            statuses.insert(text.substr(digits, end - digits));
+    }
+    return statuses;
+}
+
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+    size_t start = text.find(from);
+    if (start == std::string::npos)
+        return "";
+    size_t end = text.find(to, start + from.size());
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+TEST(CliDocuments, ManualPageHasTheHelpsTsvEscapesAndExitStatuses) {
+    const std::string help = Output(std::string("'") + VARNOKE_CLI_PATH + "' --help");
+    const std::string page = PageText(ReadFile(VARNOKE_CLI_MANUAL_PAGE));
+    const std::set<std::string> escapes = TsvEscapes(help);
+    EXPECT_EQ(Join(escapes), "\\0 \\\\ \\n \\r \\t \\xHH") << "the help's TSV escapes";
+    for (const std::string& escape : escapes)
+        EXPECT_NE(page.find(escape), std::string::npos) << "the manual page lacks " << escape;
+
+    const std::set<std::string> helpStatuses =
+        Statuses(Between(help, "Exit status:", "\n\n"), "\n  ");
+    EXPECT_EQ(Join(helpStatuses), "0 1 2") << "the help's exit statuses";
+    const std::string section = Between(page, ".SH \"EXIT STATUS\"", "\n.SH ");
+    EXPECT_EQ(Statuses(section, ".TP\n.B "), helpStatuses) << section;
 }
 
 }  // namespace

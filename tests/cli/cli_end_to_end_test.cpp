@@ -243,7 +243,12 @@ TEST(CliEndToEnd, UsageErrorsExitWithTwoAndHelpAndVersionWithZero) {
         {{"encode", "-c", "latin1", "x"}, "", "", "unknown charset \"latin1\"", 2},
         {{"encode", "--auto", "x"}, "", "", "belongs to decode", 2},
         {{"detect", "-c", "sjis"}, "", "", "belongs to encode and decode", 2},
-        {{"--version"}, "", "Version 1.03\n", "", 0},
+        {{"--version"}, "", "varnoke-cli 1.03\n", "", 0},
+        {{"encode", "--no-plus=1", "a b"},
+         "",
+         "",
+         "varnoke-cli: option \"--no-plus\" takes no argument",
+         2},
     };
     for (const RunCase& c : cases)
         Check(c);

@@ -164,6 +164,10 @@ TEST(CliOptions, UsageErrorsSayWhatIsWrong) {
         {{"decode", "--one-line=utf8,latin1"}, "unknown charset \"latin1\" in \"--one-line\""},
         {{"decode", "--one-line="}, "unknown charset \"\" in \"--one-line\""},
         {{"decode", "--one-line=euc,euc"}, "charset \"euc\" given twice"},
+        {{"encode", "--upper=yes"}, "option \"--upper\" takes no argument"},
+        {{"decode", "--auto="}, "option \"--auto\" takes no argument"},
+        {{"--version=2", "encode"}, "option \"--version\" takes no argument"},
+        {{"encode", "--upperx=1"}, "unknown option \"--upperx=1\""},
     };
     for (const ErrorCase& c : cases) {
         CliOptions options = Parse(c.args);

@@ -258,6 +258,57 @@ TEST(CliUnicodeOnWindows, LinesTypedOnAConsoleKeepEveryCharacter) {
     }
 }
 
+// The system's message for an error code, as FormatMessage gives it.
+std::string SystemMessage(DWORD code) {
+    char text[512] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof text, nullptr);
+    while (length > 0 &&
+           (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' '))
+        --length;
+    return std::string(text, length);
+}
+
+// A read or write that fails is told in the system's words (GetLastError),
+// not the C runtime's ("Bad file descriptor" for a pipe nobody reads);
+// standard error is text, its line break CR LF.
+TEST(CliUnicodeOnWindows, AFailedReadOrWriteIsToldInTheSystemsWords) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    ASSERT_TRUE(CreatePipe(&read, &write, &inherit, 0));
+    CloseHandle(read);  // nobody reads what goes into `write`
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        HANDLE output, input;
+        const char* message;
+        std::vector<DWORD> codes;  // the system may give either
+    };
+    const Case cases[] = {
+        {"output into a closed pipe",
+         {"encode", "x"},
+         write,
+         nullptr,
+         "varnoke-cli: cannot write standard output: ",
+         {ERROR_NO_DATA, ERROR_BROKEN_PIPE}},
+        {"input from a pipe's writing end",
+         {"encode"},
+         nullptr,
+         write,
+         "varnoke-cli: cannot read standard input: ",
+         {ERROR_ACCESS_DENIED, ERROR_INVALID_HANDLE}},
+    };
+    for (const Case& c : cases) {
+        ChildRun run = RunChild(CommandLine(c.args), "", c.output, c.input);
+        EXPECT_EQ(run.exitCode, 2u) << c.what << ": " << run.err;
+        bool told = false;
+        for (DWORD code : c.codes)
+            told = told || run.err == c.message + SystemMessage(code) + "\r\n";
+        EXPECT_TRUE(told) << c.what << ": standard error \"" << run.err << "\"";
+    }
+    CloseHandle(write);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

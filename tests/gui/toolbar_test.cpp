@@ -177,7 +177,8 @@ std::string Utf8Of(const std::string& ansi) {
 // Web opens only "http://" and "https://" addresses, compared exactly, and
 // opens the whole address as one argument of the browser's command line,
 // whatever the box holds: a byte that would end or split the argument (a
-// quote, a blank, a line break) arrives as its %XX escape. The recording
+// quote, a blank, a line break) arrives as its %XX escape, and backslashes
+// at the end arrive as they are. The recording
 // browser, registered as "%1" like a browser, writes down every argument.
 TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
     VarnokeApp* app = SharedApp();
@@ -212,6 +213,8 @@ TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
          "http://127.0.0.1/\" --evil-flag=1 \"x", "http://127.0.0.1/%22%20--evil-flag=1%20%22x"},
         {"a line break and a tab", "http://varnoke.test/a\r\nb\tc",
          "http://varnoke.test/a%0D%0Ab%09c"},
+        {"backslashes at the end, which the quote after them would take",
+         "http://varnoke.test/a\\b\\\\", "http://varnoke.test/a\\b\\\\"},
     };
     size_t count = 0;
     for (const auto& c : opened) {

@@ -70,4 +70,28 @@ TEST(WebAddressTest, BytesThatWouldSplitTheCommandLineAreEscaped) {
         EXPECT_EQ(ShellSafe(c.address), c.safe) << c.name;
 }
 
+// The browser gets the address quoted ("%1"), and its command-line parser
+// reads 2n backslashes before a quote as n: a run at the end is doubled, so
+// that the browser reads it back as it was. Backslashes elsewhere, and a
+// Shift_JIS character's second byte 0x5C, stay as they are.
+TEST(WebAddressTest, BackslashesAtTheEndAreDoubledForTheClosingQuote) {
+    struct Case {
+        const char* name;
+        std::string address;
+        std::string safe;
+    };
+    const Case cases[] = {
+        {"one", "http://x/a\\", "http://x/a\\\\"},
+        {"a run of three", "http://x/a\\\\\\", "http://x/a\\\\\\\\\\\\"},
+        {"inside the address", "http://x/a\\b\\\\c", "http://x/a\\b\\\\c"},
+        {"before an escaped quote", "http://x/a\\\"", "http://x/a\\%22"},
+        {"the second byte of ソ at the end", "http://x/\x83\x5C", "http://x/\x83\x5C"},
+        {"a backslash after ソ", "http://x/\x83\x5C\\", "http://x/\x83\x5C\\\\"},
+        {"a lead byte at the very end", "http://x/\x83", "http://x/\x83"},
+        {"a half-width katakana, then a backslash", "http://x/\xB1\\", "http://x/\xB1\\\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShellSafe(c.address), c.safe) << c.name;
+}
+
 }  // namespace

@@ -145,13 +145,16 @@ test("About shows the name, version, copyright and home page, and OK closes it",
   assert.equal(await page.textContent("#about-name"), "Varnoke");
   assert.equal(await page.textContent("#about-version"), "Version 1.03");
   assert.equal(await page.textContent("#about-copyright"), "(C) 2026 Varnoke authors");
-  assert.equal(await page.textContent("#about-link"), "https://varnoke.example.org/");
+  // The build's home page (VARNOKE_HOMEPAGE), the one the program's About box has.
+  const homePage = process.env.VARNOKE_HOMEPAGE;
+  assert.ok(/^https?:\/\//.test(homePage), `the build's home page "${homePage}"`);
+  assert.equal(await page.textContent("#about-link"), homePage);
   // The OK button has the focus; the link opens the home page and the box stays.
   assert.equal(await page.evaluate(() => document.activeElement.id), "about-ok");
   await page.evaluate(() => (window.openedByPage = []));
   await page.click("#about-link");
   assert.deepEqual(await page.evaluate(() => window.openedByPage), [
-    ["https://varnoke.example.org/", "_blank", "noopener"],
+    [homePage, "_blank", "noopener"],
   ]);
   assert.ok(await page.isVisible("#about-box"));
   await page.focus("#about-ok");
