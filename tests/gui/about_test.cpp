@@ -5,9 +5,9 @@
 
 #include "gui_fixture.h"
 #include "process_dialog.h"
-#include "window_wait.h"
 #include "user_input.h"
 #include "window_ids.h"
+#include "window_wait.h"
 #include "wine_settings.h"
 #include "x_display.h"
 

@@ -11,9 +11,9 @@
 #include "gui_paths.h"
 #include "gui_text.h"
 #include "program_copy.h"
-#include "window_wait.h"
 #include "user_input.h"
 #include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {

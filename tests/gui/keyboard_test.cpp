@@ -8,9 +8,9 @@
 #include "clipboard_text.h"
 #include "gui_fixture.h"
 #include "gui_text.h"
-#include "window_wait.h"
 #include "user_input.h"
 #include "window_ids.h"
+#include "window_wait.h"
 
 namespace {
 

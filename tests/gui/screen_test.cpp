@@ -9,9 +9,9 @@
 #include <string>
 
 #include "gui_fixture.h"
-#include "window_wait.h"
 #include "user_input.h"
 #include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {

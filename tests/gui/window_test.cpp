@@ -10,10 +10,10 @@
 
 #include "gui_fixture.h"
 #include "gui_text.h"
-#include "window_wait.h"
 #include "remote_block.h"
 #include "user_input.h"
 #include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {
