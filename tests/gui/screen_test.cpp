@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui_fixture.h"
+#include "process_dialog.h"
 #include "user_input.h"
 #include "window_ids.h"
 #include "window_wait.h"
@@ -16,29 +17,9 @@
 
 namespace {
 
-struct MenuSearch {
-    DWORD processId;
-    HWND found;
-};
-
 HWND FindOpenMenu(const VarnokeWindow& app) {
-    MenuSearch search{GetProcessId(app.process()), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<MenuSearch*>(param);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char className[16] = "";
-            GetClassNameA(window, className, sizeof className);
-            if (process == s->processId && lstrcmpA(className, "#32768") == 0 &&
-                IsWindowVisible(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    return FindProcessWindow(GetProcessId(app.process()), "#32768", nullptr,
+                             [](HWND window) { return IsWindowVisible(window) != FALSE; });
 }
 
 TEST(Screen, MainWindowWithJapaneseReadingsAndHighlightedButtons) {

@@ -10,6 +10,7 @@
 
 #include "gui_fixture.h"
 #include "gui_text.h"
+#include "process_dialog.h"
 #include "remote_block.h"
 #include "user_input.h"
 #include "window_ids.h"
@@ -38,35 +39,14 @@ const Tip kTips[] = {
     {IDM_EXIT, "Exit", "終了"},
 };
 
-struct TooltipSearch {
-    DWORD processId;
-    HWND owner;
-    HWND exclude;
-    HWND found;
-};
-
 // The program's own tooltip window for the toolbar: owned by the dialog, and
 // not the one that the toolbar makes for itself.
 HWND FindToolbarTooltip(const VarnokeWindow& app) {
-    TooltipSearch search{GetProcessId(app.process()), app.dialog(),
-                         reinterpret_cast<HWND>(SendMessageA(app.toolbar(), TB_GETTOOLTIPS, 0, 0)),
-                         nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<TooltipSearch*>(param);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char className[64] = "";
-            GetClassNameA(window, className, sizeof className);
-            if (process == s->processId && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0 &&
-                GetWindow(window, GW_OWNER) == s->owner && window != s->exclude) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND toolbarOwn = reinterpret_cast<HWND>(SendMessageA(app.toolbar(), TB_GETTOOLTIPS, 0, 0));
+    return FindProcessWindow(
+        GetProcessId(app.process()), TOOLTIPS_CLASSA, nullptr, [&](HWND window) {
+            return GetWindow(window, GW_OWNER) == app.dialog() && window != toolbarOwn;
+        });
 }
 
 std::string ButtonText(const VarnokeWindow& app, int command) {

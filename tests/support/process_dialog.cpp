@@ -2,21 +2,30 @@
 
 #include <cstring>
 
-HWND FindProcessDialog(DWORD processId, const char* caption, HWND except) {
+HWND FindProcessWindow(DWORD processId, const char* className, const char* caption,
+                       const std::function<bool(HWND)>& accept) {
     // FindWindowEx compares class and caption itself, so a probe that polls
     // for a starting program's window does little per look; it ignores the
     // caption's case, so the caption is compared again exactly.
-    for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, "#32770", caption));) {
+    for (HWND window = nullptr; (window = FindWindowExA(nullptr, window, className, caption));) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner != processId || window == except || !IsWindowVisible(window))
+        if (owner != processId || !accept(window))
             continue;
+        if (!caption)
+            return window;
         char text[128] = "";
         GetWindowTextA(window, text, sizeof text);
         if (std::strcmp(text, caption) == 0)
             return window;
     }
     return nullptr;
+}
+
+HWND FindProcessDialog(DWORD processId, const char* caption, HWND except) {
+    return FindProcessWindow(processId, "#32770", caption, [except](HWND window) {
+        return window != except && IsWindowVisible(window);
+    });
 }
 
 std::string WindowTextOf(HWND window) {

@@ -4,7 +4,13 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+
+// The first top-level window of the process of this class (and, when given,
+// with exactly this caption) that `accept` takes; null when there is none yet.
+HWND FindProcessWindow(DWORD processId, const char* className, const char* caption,
+                       const std::function<bool(HWND)>& accept);
 
 // The first visible dialog ("#32770") of the process with exactly this
 // caption, other than `except`; null when there is none yet.
