@@ -34,8 +34,10 @@ $triple-windres -c 65001 bench/footprint/minimal_dialog.rc -O coff -o "$out/mini
 $cxx "${flags[@]}" -mwindows bench/footprint/minimal_dialog.cpp "$out/minimal_dialog.res" \
     -o "$out/minimal_dialog.exe"
 $triple-strip "$out/minimal_dialog.exe"
+# The probe drives the window with the tests' own driver.
 $cxx "${flags[@]}" -Iresources -Itests/support bench/footprint/footprint_probe.cpp \
-    tests/support/program_copy.cpp -o "$out/footprint_probe.exe" -lpsapi
+    tests/support/{process_dialog,program_copy,remote_block,varnoke_window,window_wait,windows_paths}.cpp \
+    -o "$out/footprint_probe.exe" -lpsapi
 
 size=$(stat -c %s "$out/varnoke.exe")
 echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 128 KiB)"

@@ -18,8 +18,7 @@
 #include <vector>
 
 #include "ansi_text.h"
-#include "program_copy.h"
-#include "resource_ids.h"
+#include "varnoke_window.h"
 
 namespace {
 
@@ -42,73 +41,21 @@ double Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// A started program: its process and, once shown, its dialog. Closed and
-// waited for at the end, so the next run starts on a quiet server.
-class Program {
-public:
-    explicit Program(const char* exe) {
-        const char* name = std::strrchr(exe, '\\');
-        copy_ = CopyIntoNewFolder(exe, "footprint", name ? name + 1 : "program.exe", &folder_);
-    }
-    ~Program() {
-        EndProgram(&info_, dialog_, 5000);
-        RemoveProgramFolder(folder_, copy_);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    // Starts the program and polls for its visible dialog; the seconds it
-    // took, or a negative number when none came within 30 s.
-    double StartAndWait(const char* caption) {
-        const double start = Now();
-        if (!StartProgram(copy_, folder_, &info_))
-            return -1;
-        while (Now() - start < 30) {
-            HWND found = FindWindowA("#32770", caption);
-            if (found && IsWindowVisible(found)) {
-                const double seconds = Now() - start;
-                dialog_ = found;
-                return seconds;
-            }
-            // A millisecond between looks: a probe that only yields keeps a
-            // processor and the server busy, and so slows the very start it
-            // times, the more so the more the program asks of the server.
-            if (WaitForSingleObject(info_.hProcess, 1) == WAIT_OBJECT_0)
-                return -1;
-        }
+// Starts a copy of the program and waits for its visible dialog; the seconds
+// from the start to the dialog, or a negative number when none came within
+// 30 s. Closed and waited for at the end, so the next run starts on a quiet
+// server.
+double StartAndWait(VarnokeWindow* program, const char* exe, const char* caption) {
+    program->SetDialog(caption, false);
+    program->SetEndWait(5000);
+    std::string error;
+    if (!program->Copy(exe, nullptr, &error))
         return -1;
-    }
-
-    HANDLE process() const { return info_.hProcess; }
-    HWND Control(int id) const { return GetDlgItem(dialog_, id); }
-
-    // The command sent as the button's click notification; the send returns
-    // once the program has handled it, the result box filled.
-    double Command(int id) const {
-        const double start = Now();
-        SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(id)));
-        return Now() - start;
-    }
-
-    void SetText(int id, const std::string& text) const {
-        SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    std::string Text(int id) const {
-        LRESULT length = SendMessageA(Control(id), WM_GETTEXTLENGTH, 0, 0);
-        std::string text(static_cast<size_t>(length) + 1, '\0');
-        LRESULT copied =
-            SendMessageA(Control(id), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
-        text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-        return text;
-    }
-
-private:
-    std::string folder_;
-    std::string copy_;
-    PROCESS_INFORMATION info_{};
-    HWND dialog_ = nullptr;
-};
+    const double start = Now();
+    if (!program->Launch(&error) || !program->WaitShown(&error))
+        return -1;
+    return Now() - start;
+}
 
 struct Memory {
     double peakMiB;
@@ -181,8 +128,8 @@ int StartTimes(int runs, int programs, char** exeAndCaption) {
         for (int p = 0; p < programs; ++p) {
             const char* exe = exeAndCaption[2 * p];
             const char* caption = exeAndCaption[2 * p + 1];
-            Program program(exe);
-            double seconds = program.StartAndWait(caption);
+            VarnokeWindow program;
+            double seconds = StartAndWait(&program, exe, caption);
             if (seconds < 0) {
                 std::fprintf(stderr, "no visible dialog \"%s\" from %s\n", caption, exe);
                 return 1;
@@ -212,20 +159,25 @@ struct StepFigures {
 // Auto off, then the command; `expected` is what the result box must hold.
 bool RunStep(const char* exe, int inputBox, const std::string& input, int command, int resultBox,
              const std::string* expected, StepFigures* figures, std::string* result) {
-    Program program(exe);
-    if (program.StartAndWait("Varnoke") < 0)
+    VarnokeWindow program;
+    program.SetEndWait(5000);
+    std::string error;
+    if (!program.Start(exe, nullptr, &error))
         return false;
     Sleep(300);  // the dialog finishes its start
-    SendMessageA(program.Control(IDC_SJIS_RADIO), BM_CLICK, 0, 0);
-    SendMessageA(program.Control(IDC_AUTO_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+    program.Press(IDC_SJIS_RADIO);
+    program.SetCheck(IDC_AUTO_CHECK, false);
     // Wine's edit box wraps one long line at a cost that grows with its
     // square; the escaped text is one line, so its box is made as wide as a
     // window may be, and the figure is the program's more than Wine's.
-    SetWindowPos(program.Control(IDC_ENCODED_BOX), nullptr, 0, 0, 32000, 60,
-                 SWP_NOMOVE | SWP_NOZORDER);
+    program.Widen(IDC_ENCODED_BOX);
     program.SetText(inputBox, input);
     figures->before = MemoryOf(program.process());
-    figures->seconds = program.Command(command);
+    // Sent as the button's click: the send returns once the program has
+    // handled it, the result box filled.
+    const double start = Now();
+    program.SendCommand(command);
+    figures->seconds = Now() - start;
     figures->after = MemoryOf(program.process());
     *result = program.Text(resultBox);
     figures->resultLength = result->size();

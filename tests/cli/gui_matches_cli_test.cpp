@@ -4,7 +4,6 @@
 // an argument and on standard input; the outputs are compared byte for byte.
 //   gui_matches_cli_tests VARNOKE_EXE VARNOKE_CLI_EXE
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -13,109 +12,39 @@
 #include <vector>
 
 #include "child_process.h"
-#include "process_dialog.h"
-#include "program_copy.h"
+#include "varnoke_window.h"
 #include "visible_bytes.h"
 
 namespace {
 
-// The window's numbers as a user of it sees them.
-constexpr int kDecodeButton = 2011, kEncodeButton = 2012, kEncodedBox = 2013, kPlainBox = 2014,
-              kAutoCheck = 2015, kFirstRadio = 2016;
-constexpr int kSpaceToggle = 1002, kEx1Toggle = 1003, kEx2Toggle = 1004, kUpperToggle = 1005;
-enum Charset : int { kSjis, kEuc, kUtf8, kUtf16 };
 const char* const kCharsetOption[] = {"sjis", "euc", "utf8", "utf16"};
 
 std::string gVarnokeExe, gCliExe;
 
 // --- the desktop program ---------------------------------------------------
 
-class Gui {
-public:
-    // A copy in a folder of its own, so that no settings file beside the
-    // build's exe changes how it starts.
-    bool Start(std::string* error) {
-        const std::string exe =
-            CopyIntoNewFolder(gVarnokeExe, "varnoke-cli-gui", "varnoke.exe", &folder_);
-        if (exe.empty()) {
-            *error = "cannot copy " + gVarnokeExe;
-            return false;
-        }
-        if (!StartProgram(exe, folder_, &process_)) {
-            *error = "cannot start " + exe;
-            return false;
-        }
-        // The dialog can be found while WM_INITDIALOG still runs: wait for its toolbar.
-        for (int tries = 0; tries < 600 && !toolbar_; ++tries) {
-            dialog_ = FindProcessDialog(process_.dwProcessId, "Varnoke");
-            if (dialog_)
-                toolbar_ = FindWindowExA(dialog_, nullptr, TOOLBARCLASSNAMEA, nullptr);
-            if (!toolbar_)
-                Sleep(50);
-        }
-        if (!toolbar_)
-            *error = "varnoke.exe showed no dialog with a toolbar";
-        return toolbar_ != nullptr;
-    }
+// Each command as a user's clicks give it: the toggles and the charset set,
+// the text put in its box, the button clicked; the result box read.
+std::string EncodeInWindow(const VarnokeWindow& window, const std::string& text, Charset charset,
+                           bool space, bool ex1, bool ex2, bool upper) {
+    window.SetToolbarCheck(IDM_SPACE, space);
+    window.SetToolbarCheck(IDM_EX1, ex1);
+    window.SetToolbarCheck(IDM_EX2, ex2);
+    window.SetToolbarCheck(IDM_UPPER, upper);
+    window.SelectCharset(charset);
+    window.SetText(IDC_PLAIN_BOX, text);
+    window.SendCommand(IDC_ENCODE_BUTTON);
+    return window.Text(IDC_ENCODED_BOX);
+}
 
-    void Stop() {
-        EndProgram(&process_, dialog_, 10000);
-        RemoveProgramFolder(folder_, folder_ + "\\varnoke.exe");
-    }
-
-    std::string Encode(const std::string& text, Charset charset, bool space, bool ex1, bool ex2,
-                       bool upper) {
-        Toggle(kSpaceToggle, space);
-        Toggle(kEx1Toggle, ex1);
-        Toggle(kEx2Toggle, ex2);
-        Toggle(kUpperToggle, upper);
-        Select(charset);
-        SetText(kPlainBox, text);
-        Click(kEncodeButton);
-        return Text(kEncodedBox);
-    }
-
-    std::string Decode(const std::string& text, bool autoDetect, Charset charset) {
-        SendMessageA(Control(kAutoCheck), BM_SETCHECK, autoDetect ? BST_CHECKED : BST_UNCHECKED, 0);
-        Select(charset);
-        SetText(kEncodedBox, text);
-        Click(kDecodeButton);
-        return Text(kPlainBox);
-    }
-
-private:
-    HWND Control(int id) const { return GetDlgItem(dialog_, id); }
-
-    void Toggle(int command, bool checked) const {
-        SendMessageA(toolbar_, TB_CHECKBUTTON, command, MAKELPARAM(checked ? TRUE : FALSE, 0));
-    }
-    void Select(Charset charset) const {
-        for (int i = 0; i < 4; ++i)
-            SendMessageA(Control(kFirstRadio + i), BM_SETCHECK,
-                         i == charset ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    void SetText(int id, const std::string& text) const {
-        SendMessageA(Control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    }
-    // What a click on the button sends its dialog.
-    void Click(int id) const {
-        SendMessageA(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Control(id)));
-    }
-    std::string Text(int id) const {
-        LRESULT length = SendMessageA(Control(id), WM_GETTEXTLENGTH, 0, 0);
-        std::string text(static_cast<size_t>(length) * 2 + 2, '\0');
-        LRESULT copied =
-            SendMessageA(Control(id), WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
-        text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-        return text;
-    }
-
-    std::string folder_;
-    PROCESS_INFORMATION process_{};
-    HWND dialog_ = nullptr;
-    HWND toolbar_ = nullptr;
-};
+std::string DecodeInWindow(const VarnokeWindow& window, const std::string& text, bool autoDetect,
+                           Charset charset) {
+    window.SetCheck(IDC_AUTO_CHECK, autoDetect);
+    window.SelectCharset(charset);
+    window.SetText(IDC_ENCODED_BOX, text);
+    window.SendCommand(IDC_DECODE_BUTTON);
+    return window.Text(IDC_PLAIN_BOX);
+}
 
 // --- the command-line program ----------------------------------------------
 
@@ -319,26 +248,32 @@ std::string WithoutZeroNote(const std::string& err) {
 class GuiMatchesCli : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        window_ = new VarnokeWindow;
+        window_->SetEndWait(10000);
         std::string error;
-        if (!gui_.Start(&error))
+        if (!window_->Start(gVarnokeExe, nullptr, &error))
             startError_ = error;
     }
-    static void TearDownTestSuite() { gui_.Stop(); }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
 
-    static Gui gui_;
+    static VarnokeWindow* window_;
     static std::string startError_;
 };
 
-Gui GuiMatchesCli::gui_;
+VarnokeWindow* GuiMatchesCli::window_ = nullptr;
 std::string GuiMatchesCli::startError_;
 
 TEST_F(GuiMatchesCli, TheSameTextsGiveTheSameResults) {
     ASSERT_EQ(startError_, "");
     int labelled = 0;
     for (const Case& c : Cases()) {
-        std::string shown = c.command == Command::kEncode
-                                ? gui_.Encode(c.text, c.charset, c.space, c.ex1, c.ex2, c.upper)
-                                : gui_.Decode(c.text, c.autoDetect, c.charset);
+        std::string shown =
+            c.command == Command::kEncode
+                ? EncodeInWindow(*window_, c.text, c.charset, c.space, c.ex1, c.ex2, c.upper)
+                : DecodeInWindow(*window_, c.text, c.autoDetect, c.charset);
         // The CLI ends each answer with a line break; several readings have theirs.
         bool several = c.command == Command::kDecode && IsLabelled(shown);
         labelled += several;

@@ -4,38 +4,35 @@
 #include <string>
 
 #include "gui_fixture.h"
-#include "gui_wait.h"
+#include "process_dialog.h"
 #include "user_input.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
+#include "window_wait.h"
 #include "wine_settings.h"
 #include "x_display.h"
 
 namespace {
 
-enum AboutControl : int { kName = 2, kVersion = 3, kCopyright = 4, kLink = 5 };
-
 std::string DialogText(HWND dialog, int id) {
-    char text[256] = "";
-    SendDlgItemMessageA(dialog, id, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
+    return WindowTextOf(GetDlgItem(dialog, id));
 }
 
-HWND OpenAbout(const VarnokeApp& app) {
-    ClickAt(CenterOf(app.ToolbarButtonRect(kAbout)));
+HWND OpenAbout(const VarnokeWindow& app) {
+    ClickAt(CenterOf(app.ToolbarButtonRect(IDM_ABOUT)));
     return app.WaitForDialog("About");
 }
 
 TEST(About, ShowsNameVersionAndLinkCentredOverTheWindow) {
-    VarnokeApp app;
+    VarnokeWindow app;
     ASSERT_TRUE(StartApp(&app, nullptr));
     HWND about = OpenAbout(app);
     ASSERT_TRUE(about) << "no About box after clicking About";
     EXPECT_EQ(GetWindow(about, GW_OWNER), app.dialog());
     EXPECT_FALSE(IsWindowEnabled(app.dialog())) << "the About box is modal";
-    EXPECT_EQ(DialogText(about, kName), "Varnoke");
-    EXPECT_EQ(DialogText(about, kVersion), "Version 1.03");
-    EXPECT_FALSE(DialogText(about, kCopyright).empty()) << "no copyright line";
-    std::string home = DialogText(about, kLink);
+    EXPECT_EQ(DialogText(about, IDC_ABOUT_NAME), "Varnoke");
+    EXPECT_EQ(DialogText(about, IDC_ABOUT_VERSION), "Version 1.03");
+    EXPECT_FALSE(DialogText(about, IDC_ABOUT_COPYRIGHT).empty()) << "no copyright line";
+    std::string home = DialogText(about, IDC_ABOUT_LINK);
     EXPECT_TRUE(home.rfind("http://", 0) == 0 || home.rfind("https://", 0) == 0) << home;
     EXPECT_LE(home.size(), 79u);
     EXPECT_EQ(DialogText(about, IDOK), "OK");
@@ -66,23 +63,23 @@ TEST(About, ShowsNameVersionAndLinkCentredOverTheWindow) {
 // are handled in order, so once the address has been opened, the Escape
 // before it has been handled.
 TEST(About, EscapeKeepsItOpenAndTheLinkOpensTheHomePage) {
-    VarnokeApp app;
+    VarnokeWindow app;
     ASSERT_TRUE(StartApp(&app, nullptr));
     for (int opening = 1; opening <= 2; ++opening) {
         ForgetBrowserStarts();
         HWND about = OpenAbout(app);
         ASSERT_TRUE(about) << "opening " << opening;
-        std::string home = DialogText(about, kLink);
+        std::string home = DialogText(about, IDC_ABOUT_LINK);
         // Only a click opens the link: its double-click notification does not.
-        SendMessageA(about, WM_COMMAND, MAKEWPARAM(kLink, STN_DBLCLK),
-                     reinterpret_cast<LPARAM>(GetDlgItem(about, kLink)));
+        SendMessageA(about, WM_COMMAND, MAKEWPARAM(IDC_ABOUT_LINK, STN_DBLCLK),
+                     reinterpret_cast<LPARAM>(GetDlgItem(about, IDC_ABOUT_LINK)));
         // The box may open before the system has made it the foreground
         // window; the keys below must reach it.
         ASSERT_TRUE(FocusControl(about, GetDlgItem(about, IDOK)))
             << "the About box is not the foreground window";
         PressKeys({VK_ESCAPE});
         RECT link{};
-        GetWindowRect(GetDlgItem(about, kLink), &link);
+        GetWindowRect(GetDlgItem(about, IDC_ABOUT_LINK), &link);
         ClickAt(POINT{link.left + 10, (link.top + link.bottom) / 2});
         EXPECT_TRUE(WaitUntil([] { return !BrowserStarts().empty(); }, 10000))
             << "opening " << opening << ": the link opened nothing";
@@ -92,7 +89,7 @@ TEST(About, EscapeKeepsItOpenAndTheLinkOpensTheHomePage) {
         EXPECT_EQ(opened[0], BrowserArguments{home});
         EXPECT_TRUE(IsWindow(about) && IsWindowVisible(about))
             << "opening " << opening << ": Escape or the link closed the box";
-        EXPECT_EQ(DialogText(about, kName), "Varnoke") << "opening " << opening;
+        EXPECT_EQ(DialogText(about, IDC_ABOUT_NAME), "Varnoke") << "opening " << opening;
         PressKeys({VK_RETURN});
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }))
             << "opening " << opening << ": Enter did not close the box";

@@ -6,20 +6,20 @@
 
 #include "gui_fixture.h"
 #include "gui_text.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
 
 namespace {
 
 const char* const kCharsetNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
 
-std::string EncodeWith(VarnokeApp& app, const std::string& plain, int charset,
+std::string EncodeWith(VarnokeWindow& app, const std::string& plain, int charset,
                        EscapeToggles toggles) {
     app.SelectCharset(charset);
     SetToggles(app, toggles);
-    app.SetText(kPlainBox, plain);
-    app.SetText(kEncodedBox, "(before)");
-    app.Press(kEncodeButton);
-    return app.Text(kEncodedBox);
+    app.SetText(IDC_PLAIN_BOX, plain);
+    app.SetText(IDC_ENCODED_BOX, "(before)");
+    app.Press(IDC_ENCODE_BUTTON);
+    return app.Text(IDC_ENCODED_BOX);
 }
 
 struct OneCharacter {
@@ -29,7 +29,7 @@ struct OneCharacter {
 };
 
 TEST(Conversion, EncodeButtonWritesEachCharsetsEscapes) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const OneCharacter cases[] = {
         {"hiragana a", "\x82\xA0", {"%82%A0", "%A4%A2", "%E3%81%82", "%u3042"}},
@@ -55,7 +55,7 @@ TEST(Conversion, EncodeButtonWritesEachCharsetsEscapes) {
 }
 
 TEST(Conversion, EncodeComputesEucFromShiftJis) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const struct {
         const char* plain;
@@ -73,7 +73,7 @@ TEST(Conversion, EncodeComputesEucFromShiftJis) {
 }
 
 TEST(Conversion, ToolbarTogglesShapeTheEscapes) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const struct {
         const char* name;
@@ -104,7 +104,7 @@ TEST(Conversion, ToolbarTogglesShapeTheEscapes) {
 }
 
 TEST(Conversion, EncodeDropsOnlyTrailingLineBreaks) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     EXPECT_EQ(EncodeWith(*app, "\r\na\r\nb\r\n", kSjis, kPlainToggles), "%0D%0Aa%0D%0Ab");
     EXPECT_EQ(EncodeWith(*app, "", kUtf8, kPlainToggles), "") << "empty box";
@@ -112,10 +112,10 @@ TEST(Conversion, EncodeDropsOnlyTrailingLineBreaks) {
 }
 
 TEST(Conversion, EncodeTakesTheHighestCheckedCharset) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     SetToggles(*app, kPlainToggles);
-    app->SetText(kPlainBox, "\x82\xA0");
+    app->SetText(IDC_PLAIN_BOX, "\x82\xA0");
     const struct {
         int checkedMask;
         const char* encoded;
@@ -128,15 +128,16 @@ TEST(Conversion, EncodeTakesTheHighestCheckedCharset) {
     for (const auto& c : cases) {
         for (int charset = 0; charset < 4; ++charset)
             app->SetCheck(RadioOf(charset), (c.checkedMask >> charset) & 1);
-        app->Press(kEncodeButton);
-        EXPECT_EQ(app->Text(kEncodedBox), c.encoded) << "radio buttons checked: " << c.checkedMask;
+        app->Press(IDC_ENCODE_BUTTON);
+        EXPECT_EQ(app->Text(IDC_ENCODED_BOX), c.encoded)
+            << "radio buttons checked: " << c.checkedMask;
     }
 }
 
 // The whole text is encoded, however long: the result may exceed the box's
 // typing limit, and the program shows it whole.
 TEST(Conversion, EncodeWritesTheWholeOfALongText) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const std::string hiragana = Repeat("\x82\xA0", 150);
     const char* pieces[] = {"%82%A0", "%A4%A2", "%E3%81%82", "%u3042"};
@@ -154,7 +155,7 @@ struct DecodeCase {
     const char* encoded;
     bool autoDetect;
     int selected;
-    int highlighted;    // radio buttons shown highlighted afterwards (bit i: 2016 + i)
+    int highlighted;    // radio buttons shown highlighted afterwards (bit i: RadioOf(i))
     const char* shown;  // Shift_JIS bytes
 };
 
@@ -162,7 +163,7 @@ struct DecodeCase {
 constexpr int S = 1, E = 2, U8 = 4, U16 = 8;
 
 TEST(Conversion, DecodeButtonShowsTheReadingsAndHighlightsTheDetected) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const DecodeCase cases[] = {
         {"", true, kUtf8, S, ""},
@@ -199,11 +200,11 @@ TEST(Conversion, DecodeButtonShowsTheReadingsAndHighlightsTheDetected) {
         std::string label = std::string("\"") + c.encoded + "\" Auto " +
                             (c.autoDetect ? "on" : "off") + ", " + kCharsetNames[c.selected];
         app->SelectCharset(c.selected);
-        app->SetCheck(kAutoCheck, c.autoDetect);
-        app->SetText(kEncodedBox, c.encoded);
-        app->SetText(kPlainBox, "(before)");
-        app->Press(kDecodeButton);
-        std::string shown = app->Text(kPlainBox);
+        app->SetCheck(IDC_AUTO_CHECK, c.autoDetect);
+        app->SetText(IDC_ENCODED_BOX, c.encoded);
+        app->SetText(IDC_PLAIN_BOX, "(before)");
+        app->Press(IDC_DECODE_BUTTON);
+        std::string shown = app->Text(IDC_PLAIN_BOX);
         EXPECT_EQ(shown, c.shown) << label << ": shows \"" << Legible(shown) << "\", not \""
                                   << Legible(c.shown) << "\"";
         EXPECT_EQ(app->CheckedCharsets(), 1 << c.selected)
@@ -222,18 +223,18 @@ TEST(Conversion, DecodeButtonShowsTheReadingsAndHighlightsTheDetected) {
 }
 
 TEST(Conversion, DecodeShowsALongReadingWhole) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    app->SetCheck(kAutoCheck, false);
+    app->SetCheck(IDC_AUTO_CHECK, false);
     app->SelectCharset(kUtf16);
-    app->SetText(kEncodedBox, Repeat("x", 300));
-    app->Press(kDecodeButton);
-    EXPECT_EQ(app->Text(kPlainBox), Repeat("x", 300)) << "300 letters in UTF16";
+    app->SetText(IDC_ENCODED_BOX, Repeat("x", 300));
+    app->Press(IDC_DECODE_BUTTON);
+    EXPECT_EQ(app->Text(IDC_PLAIN_BOX), Repeat("x", 300)) << "300 letters in UTF16";
     // Longer than the lower box's typing limit of 1000: set by the program, shown whole.
     app->SelectCharset(kSjis);
-    app->SetText(kEncodedBox, Repeat("%41b", 700));
-    app->Press(kDecodeButton);
-    EXPECT_EQ(app->Text(kPlainBox), Repeat("Ab", 700));
+    app->SetText(IDC_ENCODED_BOX, Repeat("%41b", 700));
+    app->Press(IDC_DECODE_BUTTON);
+    EXPECT_EQ(app->Text(IDC_PLAIN_BOX), Repeat("Ab", 700));
 }
 
 }  // namespace

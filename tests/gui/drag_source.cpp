@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gui_wait.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {

@@ -10,26 +10,16 @@
 #include "gui_fixture.h"
 #include "gui_paths.h"
 #include "gui_text.h"
-#include "gui_wait.h"
+#include "program_copy.h"
 #include "user_input.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {
 
 // The source sits in the screen's lower left, clear of the program's window.
 const RECT kSourceArea{20, 600, 180, 680};
-
-bool WriteTextFile(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-    return written == text.size();
-}
 
 DragData Text(const std::string& text) {
     DragData data;
@@ -58,34 +48,34 @@ protected:
         app_ = SharedApp();
         ASSERT_TRUE(app_);
         ASSERT_TRUE(source_->ok());
-        app_->SetCheck(kAutoCheck, false);
+        app_->SetCheck(IDC_AUTO_CHECK, false);
         app_->SelectCharset(kSjis);
-        app_->SetText(kEncodedBox, "(upper before)");
-        app_->SetText(kPlainBox, "(lower before)");
+        app_->SetText(IDC_ENCODED_BOX, "(upper before)");
+        app_->SetText(IDC_PLAIN_BOX, "(lower before)");
     }
 
     // Drags onto the middle of the upper box and waits for the drop's decode.
     void DropOnWindow(const DragData& data, const char* name, POINT target = POINT{-1, -1}) {
         if (target.x < 0)
-            target = CenterOf(app_->ControlRect(kEncodedBox));
+            target = CenterOf(app_->ControlRect(IDC_ENCODED_BOX));
         std::string error;
         ASSERT_TRUE(source_->DragTo(data, target, &result_, &error)) << name << ": " << error;
     }
 
     static DragSourceWindow* source_;
-    VarnokeApp* app_ = nullptr;
+    VarnokeWindow* app_ = nullptr;
     DragResult result_;
 };
 
 DragSourceWindow* Drop::source_ = nullptr;
 
 TEST_F(Drop, DroppedTextGoesIntoTheUpperBoxAndIsDecoded) {
-    app_->SetCheck(kAutoCheck, true);
+    app_->SetCheck(IDC_AUTO_CHECK, true);
     DropOnWindow(Text("%E3%81%82"), "text");
     EXPECT_EQ(result_.result, DRAGDROP_S_DROP);
     EXPECT_EQ(result_.effect, static_cast<DWORD>(DROPEFFECT_COPY));
-    EXPECT_EQ(app_->Text(kEncodedBox), "%E3%81%82");
-    EXPECT_EQ(Legible(app_->Text(kPlainBox)), Legible("\x82\xA0"));
+    EXPECT_EQ(app_->Text(IDC_ENCODED_BOX), "%E3%81%82");
+    EXPECT_EQ(Legible(app_->Text(IDC_PLAIN_BOX)), Legible("\x82\xA0"));
     int shown = -1;
     std::string error;
     EXPECT_TRUE(WaitForHighlights(*app_, 1 << kUtf8, &shown, &error))
@@ -97,8 +87,8 @@ TEST_F(Drop, DroppedTextIsTakenWhole) {
     for (int i = 0; text.size() < 5000; ++i)
         text += std::to_string(i) + "%2C";
     DropOnWindow(Text(text), "5000 characters of text");
-    EXPECT_EQ(app_->Text(kEncodedBox).size(), text.size());
-    EXPECT_EQ(app_->Text(kEncodedBox), text);
+    EXPECT_EQ(app_->Text(IDC_ENCODED_BOX).size(), text.size());
+    EXPECT_EQ(app_->Text(IDC_ENCODED_BOX), text);
 }
 
 TEST_F(Drop, TextIsTakenBeforeAFile) {
@@ -106,8 +96,8 @@ TEST_F(Drop, TextIsTakenBeforeAFile) {
     data.hasFile = true;
     data.file = "C:\\windows\\win.ini";
     DropOnWindow(data, "text and file");
-    EXPECT_EQ(app_->Text(kEncodedBox), "%41%42");
-    EXPECT_EQ(app_->Text(kPlainBox), "AB");
+    EXPECT_EQ(app_->Text(IDC_ENCODED_BOX), "%41%42");
+    EXPECT_EQ(app_->Text(IDC_PLAIN_BOX), "AB");
 }
 
 // A dropped file gives the address of an Internet Shortcut ("URL", else
@@ -137,13 +127,13 @@ TEST_F(Drop, ADroppedFileGivesItsShortcutAddressOrItsPath) {
         std::string path = c.path;
         if (c.file) {
             path = OutFileDos(c.file);
-            ASSERT_TRUE(WriteTextFile(path, c.text)) << c.name;
+            ASSERT_TRUE(WriteFileText(path, c.text)) << c.name;
         }
-        app_->SetText(kEncodedBox, "(upper before)");
+        app_->SetText(IDC_ENCODED_BOX, "(upper before)");
         DropOnWindow(File(path), c.name);
         std::string expected = c.expected.empty() ? path : c.expected;
-        EXPECT_EQ(app_->Text(kEncodedBox), expected) << c.name;
-        EXPECT_EQ(app_->Text(kPlainBox), expected) << c.name << ": decoded in SJIS";
+        EXPECT_EQ(app_->Text(IDC_ENCODED_BOX), expected) << c.name;
+        EXPECT_EQ(app_->Text(IDC_PLAIN_BOX), expected) << c.name << ": decoded in SJIS";
     }
 }
 
@@ -152,8 +142,8 @@ TEST_F(Drop, ARefusedDropChangesNothing) {
     data.hasPrivate = true;
     DropOnWindow(data, "a format of no one's");
     EXPECT_EQ(result_.effect, static_cast<DWORD>(DROPEFFECT_NONE));
-    EXPECT_EQ(app_->Text(kEncodedBox), "(upper before)");
-    EXPECT_EQ(app_->Text(kPlainBox), "(lower before)");
+    EXPECT_EQ(app_->Text(IDC_ENCODED_BOX), "(upper before)");
+    EXPECT_EQ(app_->Text(IDC_PLAIN_BOX), "(lower before)");
 }
 
 // A drop on the compact window restores the full size, keeping the top-right
@@ -172,7 +162,7 @@ TEST_F(Drop, ADropOnTheCompactWindowRestoresItsFullSize) {
     EXPECT_EQ(restored.bottom - restored.top, full.bottom - full.top);
     EXPECT_EQ(restored.right, full.right);
     EXPECT_EQ(restored.top, full.top);
-    EXPECT_EQ(app_->Text(kPlainBox), "A b");
+    EXPECT_EQ(app_->Text(IDC_PLAIN_BOX), "A b");
     // Full again: the next maximize makes it compact, not full.
     SendMessageA(app_->dialog(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     EXPECT_EQ(app_->WindowRect().right - app_->WindowRect().left, 4 * GetSystemMetrics(SM_CYSIZE));

@@ -4,23 +4,24 @@
 #include <memory>
 #include <vector>
 
-#include "gui_wait.h"
-#include "varnoke_ids.h"
+#include "gui_paths.h"
+#include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {
 
-std::unique_ptr<VarnokeApp> shared;
+std::unique_ptr<VarnokeWindow> shared;
 
 // A point of the radio button's own background, at its top right, above and
 // beyond its label; and a point of bare dialog face just left of the SJIS
 // button, for comparison.
-POINT HighlightProbe(const VarnokeApp& app, int charset) {
+POINT HighlightProbe(const VarnokeWindow& app, int charset) {
     RECT rect = app.ControlRect(RadioOf(charset));
     return POINT{rect.right - 2, rect.top + 1};
 }
 
-POINT FaceProbe(const VarnokeApp& app) {
+POINT FaceProbe(const VarnokeWindow& app) {
     RECT rect = app.ControlRect(RadioOf(kSjis));
     return POINT{rect.left - 3, (rect.top + rect.bottom) / 2};
 }
@@ -34,17 +35,17 @@ std::string Hex(COLORREF colour) {
 
 }  // namespace
 
-::testing::AssertionResult StartApp(VarnokeApp* app, const char* settings) {
+::testing::AssertionResult StartApp(VarnokeWindow* app, const char* settings) {
     std::string error;
-    if (!app->Start(settings, &error))
+    if (!app->Start(Paths().varnokeExe, settings, &error))
         return ::testing::AssertionFailure() << "varnoke.exe did not start: " << error;
     return ::testing::AssertionSuccess();
 }
 
-VarnokeApp* SharedApp() {
+VarnokeWindow* SharedApp() {
     if (shared && shared->Running() && IsWindowEnabled(shared->dialog()))
         return shared.get();
-    shared = std::make_unique<VarnokeApp>();
+    shared = std::make_unique<VarnokeWindow>();
     ::testing::AssertionResult started = StartApp(shared.get(), nullptr);
     if (!started) {
         ADD_FAILURE() << started.message();
@@ -57,14 +58,14 @@ void ShutDownSharedApp() {
     shared.reset();
 }
 
-void SetToggles(const VarnokeApp& app, EscapeToggles toggles) {
-    app.SetToolbarCheck(kSpace, toggles.spc);
-    app.SetToolbarCheck(kEx1, toggles.ex1);
-    app.SetToolbarCheck(kEx2, toggles.ex2);
-    app.SetToolbarCheck(kUpper, toggles.upr);
+void SetToggles(const VarnokeWindow& app, EscapeToggles toggles) {
+    app.SetToolbarCheck(IDM_SPACE, toggles.spc);
+    app.SetToolbarCheck(IDM_EX1, toggles.ex1);
+    app.SetToolbarCheck(IDM_EX2, toggles.ex2);
+    app.SetToolbarCheck(IDM_UPPER, toggles.upr);
 }
 
-bool ReadHighlights(const VarnokeApp& app, int* mask, std::string* error) {
+bool ReadHighlights(const VarnokeWindow& app, int* mask, std::string* error) {
     std::vector<POINT> points{FaceProbe(app)};
     for (int charset = 0; charset < 4; ++charset)
         points.push_back(HighlightProbe(app, charset));
@@ -94,7 +95,7 @@ bool ReadHighlights(const VarnokeApp& app, int* mask, std::string* error) {
     return true;
 }
 
-bool WaitForHighlights(const VarnokeApp& app, int expected, int* shown, std::string* error) {
+bool WaitForHighlights(const VarnokeWindow& app, int expected, int* shown, std::string* error) {
     *shown = -1;
     bool readable = true;
     bool matched = WaitUntil(

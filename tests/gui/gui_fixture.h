@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "varnoke_app.h"
+#include "varnoke_window.h"
 
 // The program that most tests drive, started on first use and again if a
 // test ended it. Null (with a test failure) when it cannot be started.
-VarnokeApp* SharedApp();
+VarnokeWindow* SharedApp();
 void ShutDownSharedApp();
 
 // Sets the inputs of a conversion: charset, Auto, and the four escape toggles
@@ -22,15 +22,15 @@ constexpr EscapeToggles kBuiltInToggles{false, true, true, false};
 // The toggles under which the conversion tables of the program are written:
 // a space becomes "+", every delimiter is escaped, digits in capitals.
 constexpr EscapeToggles kPlainToggles{false, false, false, true};
-void SetToggles(const VarnokeApp& app, EscapeToggles toggles);
+void SetToggles(const VarnokeWindow& app, EscapeToggles toggles);
 
-// Which charset radio buttons the screen shows highlighted (bit i: 2016 + i):
+// Which charset radio buttons the screen shows highlighted (bit i: RadioOf(i)):
 // the highlight brush fills the button beyond its label, where the dialog
 // face shows otherwise.
-bool ReadHighlights(const VarnokeApp& app, int* mask, std::string* error);
+bool ReadHighlights(const VarnokeWindow& app, int* mask, std::string* error);
 // Polls the screen until it shows `expected` (the window repaints on its own
 // time); gives the last mask read.
-bool WaitForHighlights(const VarnokeApp& app, int expected, int* shown, std::string* error);
+bool WaitForHighlights(const VarnokeWindow& app, int expected, int* shown, std::string* error);
 
 // A starting program with the given settings file text, or null with a failure.
-::testing::AssertionResult StartApp(VarnokeApp* app, const char* settings);
+::testing::AssertionResult StartApp(VarnokeWindow* app, const char* settings);

@@ -9,7 +9,7 @@
 
 #include "gui_fixture.h"
 #include "gui_paths.h"
-#include "varnoke_app.h"
+#include "varnoke_window.h"
 #include "wine_settings.h"
 
 int main(int argc, char** argv) {

@@ -17,10 +17,6 @@ const GuiPaths& Paths();
 // an argument is missing.
 bool InitPaths(int argc, char** argv);
 
-// Wine's own mapping between the two kinds of path (the Z: drive at worst).
-std::string DosPathOf(const std::string& unixPath);
-std::string UnixPathOf(const std::string& dosPath);
-
 // A Windows path inside the output folder, and its Linux twin.
 std::string OutFileDos(const std::string& name);
 std::string OutFileUnix(const std::string& name);

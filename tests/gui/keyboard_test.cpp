@@ -8,54 +8,54 @@
 #include "clipboard_text.h"
 #include "gui_fixture.h"
 #include "gui_text.h"
-#include "gui_wait.h"
 #include "user_input.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
+#include "window_wait.h"
 
 namespace {
 
-void PrepareBoxes(VarnokeApp& app, const char* encoded, const char* plain, int charset) {
-    app.SetCheck(kAutoCheck, false);
+void PrepareBoxes(VarnokeWindow& app, const char* encoded, const char* plain, int charset) {
+    app.SetCheck(IDC_AUTO_CHECK, false);
     app.SelectCharset(charset);
     SetToggles(app, kPlainToggles);
-    app.SetText(kEncodedBox, encoded);
-    app.SetText(kPlainBox, plain);
+    app.SetText(IDC_ENCODED_BOX, encoded);
+    app.SetText(IDC_PLAIN_BOX, plain);
 }
 
 // Ctrl+D first, which the lower box must ignore; Ctrl+E then encodes. Had
 // Ctrl+D decoded, the lower box would read "A" and encode to "A".
 TEST(Keyboard, CtrlEEncodesFromTheLowerBoxAndCtrlDDoesNothingThere) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     PrepareBoxes(*app, "%41", "\x82\xA0", kSjis);
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kPlainBox)));
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_PLAIN_BOX)));
     KeyDown(VK_CONTROL);
     PressKeys({'D'});
-    EXPECT_TRUE(HoldKeysUntil({'E'}, [&] { return app->Text(kEncodedBox) != "%41"; }))
+    EXPECT_TRUE(HoldKeysUntil({'E'}, [&] { return app->Text(IDC_ENCODED_BOX) != "%41"; }))
         << "Ctrl+E in the lower box did not encode";
     KeyUp(VK_CONTROL);
-    EXPECT_EQ(app->Text(kEncodedBox), "%82%A0");
-    EXPECT_EQ(Legible(app->Text(kPlainBox)), Legible("\x82\xA0")) << "the lower box changed";
+    EXPECT_EQ(app->Text(IDC_ENCODED_BOX), "%82%A0");
+    EXPECT_EQ(Legible(app->Text(IDC_PLAIN_BOX)), Legible("\x82\xA0")) << "the lower box changed";
 }
 
 // Ctrl+E first, which the upper box must ignore; Ctrl+D then decodes. Had
 // Ctrl+E encoded, the upper box would read "b" and decode to "b".
 TEST(Keyboard, CtrlDDecodesFromTheUpperBoxAndCtrlEDoesNothingThere) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     PrepareBoxes(*app, "%E3%81%82", "b", kUtf8);
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kEncodedBox)));
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_ENCODED_BOX)));
     KeyDown(VK_CONTROL);
     PressKeys({'E'});
-    EXPECT_TRUE(HoldKeysUntil({'D'}, [&] { return app->Text(kPlainBox) != "b"; }))
+    EXPECT_TRUE(HoldKeysUntil({'D'}, [&] { return app->Text(IDC_PLAIN_BOX) != "b"; }))
         << "Ctrl+D in the upper box did not decode";
     KeyUp(VK_CONTROL);
-    EXPECT_EQ(Legible(app->Text(kPlainBox)), Legible("\x82\xA0"));
-    EXPECT_EQ(app->Text(kEncodedBox), "%E3%81%82") << "the upper box changed";
+    EXPECT_EQ(Legible(app->Text(IDC_PLAIN_BOX)), Legible("\x82\xA0"));
+    EXPECT_EQ(app->Text(IDC_ENCODED_BOX), "%E3%81%82") << "the upper box changed";
 }
 
 TEST(Keyboard, CtrlASelectsTheWholeTextOfEitherBox) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const std::string text = "first line\r\nsecond line";
     PrepareBoxes(*app, text.c_str(), text.c_str(), kSjis);
@@ -64,9 +64,9 @@ TEST(Keyboard, CtrlASelectsTheWholeTextOfEitherBox) {
         int box;
         bool shift;
     } cases[] = {
-        {"upper box", kEncodedBox, false},
-        {"lower box", kPlainBox, false},
-        {"lower box, Ctrl+Shift+A", kPlainBox, true},
+        {"upper box", IDC_ENCODED_BOX, false},
+        {"lower box", IDC_PLAIN_BOX, false},
+        {"lower box, Ctrl+Shift+A", IDC_PLAIN_BOX, true},
     };
     for (const auto& c : cases) {
         HWND box = app->Control(c.box);
@@ -86,25 +86,25 @@ TEST(Keyboard, CtrlASelectsTheWholeTextOfEitherBox) {
 // Enter breaks the line in a box; elsewhere it presses the default button,
 // Decode, or the button that has the focus.
 TEST(Keyboard, EnterBreaksTheLineInABoxAndPressesAButtonElsewhere) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     PrepareBoxes(*app, "%41", "x", kSjis);
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kPlainBox)));
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_PLAIN_BOX)));
     PressKeys({VK_RETURN});
-    EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) == "\r\nx"; }))
-        << "Enter in the lower box: \"" << Legible(app->Text(kPlainBox)) << "\"";
-    EXPECT_EQ(app->Text(kEncodedBox), "%41");
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(IDC_PLAIN_BOX) == "\r\nx"; }))
+        << "Enter in the lower box: \"" << Legible(app->Text(IDC_PLAIN_BOX)) << "\"";
+    EXPECT_EQ(app->Text(IDC_ENCODED_BOX), "%41");
 
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kAutoCheck)));
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_AUTO_CHECK)));
     PressKeys({VK_RETURN});
-    EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) == "A"; }))
-        << "Enter on the Auto box did not decode: \"" << Legible(app->Text(kPlainBox)) << "\"";
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(IDC_PLAIN_BOX) == "A"; }))
+        << "Enter on the Auto box did not decode: \"" << Legible(app->Text(IDC_PLAIN_BOX)) << "\"";
 
-    app->SetText(kPlainBox, "a b");
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kEncodeButton)));
+    app->SetText(IDC_PLAIN_BOX, "a b");
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_ENCODE_BUTTON)));
     PressKeys({VK_RETURN});
-    EXPECT_TRUE(WaitUntil([&] { return app->Text(kEncodedBox) == "a+b"; }))
-        << "Enter on the Encode button: \"" << app->Text(kEncodedBox) << "\"";
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(IDC_ENCODED_BOX) == "a+b"; }))
+        << "Enter on the Encode button: \"" << app->Text(IDC_ENCODED_BOX) << "\"";
 }
 
 std::string Tail(const std::string& text) {
@@ -113,7 +113,7 @@ std::string Tail(const std::string& text) {
 
 // The box's context menu, opened from the keyboard, and its Paste item chosen
 // by its access key.
-bool PasteFromContextMenu(const VarnokeApp& app, const std::function<bool()>& done) {
+bool PasteFromContextMenu(const VarnokeWindow& app, const std::function<bool()>& done) {
     PressKeys({VK_SHIFT, VK_F10});
     auto menuShown = [&] {
         HWND menu = FindWindowA("#32768", nullptr);
@@ -133,7 +133,7 @@ bool PasteFromContextMenu(const VarnokeApp& app, const std::function<bool()>& do
 // A key that the limit refuses shows nothing, so each is followed by a
 // Backspace: once it has taken a character, the key before it was handled.
 TEST(Keyboard, TypingStopsAtTheLimitAndAPasteKeepsTheWholeText) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     enum PasteWay { kCtrlV, kShiftInsert, kContextMenu };
     const struct {
@@ -142,10 +142,10 @@ TEST(Keyboard, TypingStopsAtTheLimitAndAPasteKeepsTheWholeText) {
         int limit;
         PasteWay way;
     } cases[] = {
-        {"upper box, Ctrl+V", kEncodedBox, 3000, kCtrlV},
-        {"lower box, Ctrl+V", kPlainBox, 1000, kCtrlV},
-        {"upper box, Shift+Insert", kEncodedBox, 3000, kShiftInsert},
-        {"lower box, context menu", kPlainBox, 1000, kContextMenu},
+        {"upper box, Ctrl+V", IDC_ENCODED_BOX, 3000, kCtrlV},
+        {"lower box, Ctrl+V", IDC_PLAIN_BOX, 1000, kCtrlV},
+        {"upper box, Shift+Insert", IDC_ENCODED_BOX, 3000, kShiftInsert},
+        {"lower box, context menu", IDC_PLAIN_BOX, 1000, kContextMenu},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,16 +200,16 @@ TEST(Keyboard, TypingStopsAtTheLimitAndAPasteKeepsTheWholeText) {
 // Escape, then a key that shows on the screen with the same focus: once it
 // shows, the Escape before it has been handled, and the window must be open.
 TEST(Keyboard, EscapeLeavesTheWindowOpen) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const struct {
         const char* name;
         int focus;
         WORD then;  // Space toggles the Auto box and presses a button; Q types a letter
     } cases[] = {
-        {"focus on the Auto box", kAutoCheck, VK_SPACE},
-        {"focus on the Decode button", kDecodeButton, VK_SPACE},
-        {"focus in the upper box", kEncodedBox, 'Q'},
+        {"focus on the Auto box", IDC_AUTO_CHECK, VK_SPACE},
+        {"focus on the Decode button", IDC_DECODE_BUTTON, VK_SPACE},
+        {"focus in the upper box", IDC_ENCODED_BOX, 'Q'},
     };
     for (const auto& c : cases) {
         PrepareBoxes(*app, "%41", "", kSjis);
@@ -218,12 +218,12 @@ TEST(Keyboard, EscapeLeavesTheWindowOpen) {
         PressKeys({c.then});
         auto shown = [&] {
             switch (c.focus) {
-                case kAutoCheck:
-                    return app->Checked(kAutoCheck);
-                case kDecodeButton:
-                    return app->Text(kPlainBox) == "A";
+                case IDC_AUTO_CHECK:
+                    return app->Checked(IDC_AUTO_CHECK);
+                case IDC_DECODE_BUTTON:
+                    return app->Text(IDC_PLAIN_BOX) == "A";
                 default:
-                    return app->Text(kEncodedBox) == "q%41";
+                    return app->Text(IDC_ENCODED_BOX) == "q%41";
             }
         };
         EXPECT_TRUE(WaitUntil([&] { return !app->Running() || shown(); })) << c.name;

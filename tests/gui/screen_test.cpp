@@ -9,45 +9,26 @@
 #include <string>
 
 #include "gui_fixture.h"
-#include "gui_wait.h"
+#include "process_dialog.h"
 #include "user_input.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {
 
-struct MenuSearch {
-    DWORD processId;
-    HWND found;
-};
-
-HWND FindOpenMenu(const VarnokeApp& app) {
-    MenuSearch search{GetProcessId(app.process()), nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<MenuSearch*>(param);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char className[16] = "";
-            GetClassNameA(window, className, sizeof className);
-            if (process == s->processId && lstrcmpA(className, "#32768") == 0 &&
-                IsWindowVisible(window)) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+HWND FindOpenMenu(const VarnokeWindow& app) {
+    return FindProcessWindow(GetProcessId(app.process()), "#32768", nullptr,
+                             [](HWND window) { return IsWindowVisible(window) != FALSE; });
 }
 
 TEST(Screen, MainWindowWithJapaneseReadingsAndHighlightedButtons) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    app->SetCheck(kAutoCheck, true);
+    app->SetCheck(IDC_AUTO_CHECK, true);
     app->SelectCharset(kUtf8);
-    app->SetText(kEncodedBox, "%E6%97%A5%E6%9C%AC");
-    app->Press(kDecodeButton);
+    app->SetText(IDC_ENCODED_BOX, "%E6%97%A5%E6%9C%AC");
+    app->Press(IDC_DECODE_BUTTON);
     int shown = -1;
     std::string error;
     ASSERT_TRUE(WaitForHighlights(*app, 1 << kSjis | 1 << kUtf8, &shown, &error))
@@ -57,7 +38,7 @@ TEST(Screen, MainWindowWithJapaneseReadingsAndHighlightedButtons) {
 }
 
 TEST(Screen, CompactWindowAndBack) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     RECT full = app->WindowRect();
     auto width = [&] { return app->WindowRect().right - app->WindowRect().left; };
@@ -74,9 +55,9 @@ TEST(Screen, CompactWindowAndBack) {
 }
 
 TEST(Screen, SystemMenuOpensWithTheRenamedItem) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kDecodeButton)));
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_DECODE_BUTTON)));
     PressKeys({VK_MENU, VK_SPACE});
     HWND menu = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (menu = FindOpenMenu(*app)) != nullptr; }))

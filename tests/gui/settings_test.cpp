@@ -9,7 +9,7 @@
 
 #include "ansi_text.h"
 #include "gui_fixture.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
 
 namespace {
 
@@ -73,22 +73,22 @@ TEST(Settings, EveryKeyAndItsDefaultShowInTheWindow) {
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     for (const SettingsCase& c : kCases) {
         SCOPED_TRACE(c.name);
-        VarnokeApp app;
+        VarnokeWindow app;
         ASSERT_TRUE(StartApp(&app, c.file));
-        EXPECT_EQ(app.ToolbarChecked(kTop), c.top) << "TOP";
-        EXPECT_EQ(app.ToolbarChecked(kSpace), c.spc) << "Spc";
-        EXPECT_EQ(app.ToolbarChecked(kEx1), c.ex1) << "Ex1";
-        EXPECT_EQ(app.ToolbarChecked(kEx2), c.ex2) << "Ex2";
-        EXPECT_EQ(app.ToolbarChecked(kUpper), c.upr) << "Upr";
+        EXPECT_EQ(app.ToolbarChecked(IDM_TOP), c.top) << "TOP";
+        EXPECT_EQ(app.ToolbarChecked(IDM_SPACE), c.spc) << "Spc";
+        EXPECT_EQ(app.ToolbarChecked(IDM_EX1), c.ex1) << "Ex1";
+        EXPECT_EQ(app.ToolbarChecked(IDM_EX2), c.ex2) << "Ex2";
+        EXPECT_EQ(app.ToolbarChecked(IDM_UPPER), c.upr) << "Upr";
         EXPECT_EQ(app.CheckedCharsets(), 1 << c.charset) << "radio buttons";
-        EXPECT_EQ(app.Checked(kAutoCheck), c.autoDetect) << "Auto";
+        EXPECT_EQ(app.Checked(IDC_AUTO_CHECK), c.autoDetect) << "Auto";
         EXPECT_EQ(app.Topmost(), c.top) << "topmost follows TOP";
 
         // The computed place centres the window without its toolbar in the
         // work area, measured from the screen's origin. A place partly on
         // the screen (X=-20) is kept.
         RECT window = app.WindowRect();
-        RECT upper = app.ControlRect(kEncodedBox);
+        RECT upper = app.ControlRect(IDC_ENCODED_BOX);
         MapWindowPoints(nullptr, app.dialog(), reinterpret_cast<POINT*>(&upper), 2);
         int toolbarOffset = upper.top;
         int width = window.right - window.left;
@@ -113,13 +113,13 @@ TEST(Settings, EveryKeyAndItsDefaultShowInTheWindow) {
 TEST(Settings, ApplyToTheProgramInAFolderWithAJapaneseName) {
     for (const char* name : {"ソフト", "能", "十予申", "日本語"}) {
         SCOPED_TRACE(name);
-        VarnokeApp app;
+        VarnokeWindow app;
         app.SetFolderName(Ansi(name));
         ASSERT_TRUE(StartApp(&app, "[Default]\r\nTop=0\r\nSpace=1\r\nCode=1\r\nAuto=0\r\n"));
-        EXPECT_FALSE(app.ToolbarChecked(kTop)) << "TOP";
-        EXPECT_TRUE(app.ToolbarChecked(kSpace)) << "Spc";
+        EXPECT_FALSE(app.ToolbarChecked(IDM_TOP)) << "TOP";
+        EXPECT_TRUE(app.ToolbarChecked(IDM_SPACE)) << "Spc";
         EXPECT_EQ(app.CheckedCharsets(), 1 << kEuc) << "radio buttons";
-        EXPECT_FALSE(app.Checked(kAutoCheck)) << "Auto";
+        EXPECT_FALSE(app.Checked(IDC_AUTO_CHECK)) << "Auto";
     }
 }
 

@@ -6,9 +6,9 @@
 #include "clipboard_text.h"
 #include "gui_fixture.h"
 #include "gui_text.h"
-#include "gui_wait.h"
 #include "user_input.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
+#include "window_wait.h"
 #include "wine_settings.h"
 #include "x_display.h"
 
@@ -16,9 +16,9 @@ namespace {
 
 // Clicks the button where the screen shows it. A button that lies outside the
 // window cannot be clicked by a user: that fails, and the command is then sent
-// as the toolbar sends it (without waiting for it, as a click does not), so
+// as the toolbar sends it, posted (a click does not wait for it either), so
 // that the command itself is still tested.
-void ClickToolbar(const VarnokeApp& app, int command) {
+void ClickToolbar(const VarnokeWindow& app, int command) {
     RECT button = app.ToolbarButtonRect(command);
     RECT client = app.ClientRectOnScreen();
     POINT center = CenterOf(button);
@@ -29,36 +29,28 @@ void ClickToolbar(const VarnokeApp& app, int command) {
     ADD_FAILURE() << "toolbar button " << command << " at " << button.left << ".." << button.right
                   << " lies outside the window's client area " << client.left << ".."
                   << client.right << ": it cannot be clicked";
-    SendNotifyMessageA(app.dialog(), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(app.toolbar()));
-}
-
-// The command as the toolbar sends it, handled when this returns: for a
-// command that shows nothing in the window (Web), whose clicks would
-// otherwise race the next text put in the box.
-void SendToolbarCommand(const VarnokeApp& app, int command) {
-    SendMessageA(app.dialog(), WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(app.toolbar()));
+    app.PostCommand(command);
 }
 
 TEST(Toolbar, TopTurnsTheTopmostStateOffAndOn) {
-    VarnokeApp app;
+    VarnokeWindow app;
     ASSERT_TRUE(StartApp(&app, nullptr));
-    ASSERT_TRUE(app.ToolbarChecked(kTop));
+    ASSERT_TRUE(app.ToolbarChecked(IDM_TOP));
     ASSERT_TRUE(app.Topmost()) << "TOP is on at start: the window starts topmost";
-    ClickToolbar(app, kTop);
-    EXPECT_TRUE(WaitUntil([&] { return !app.ToolbarChecked(kTop) && !app.Topmost(); }))
-        << "after TOP off: checked " << app.ToolbarChecked(kTop) << ", topmost " << app.Topmost();
+    ClickToolbar(app, IDM_TOP);
+    EXPECT_TRUE(WaitUntil([&] { return !app.ToolbarChecked(IDM_TOP) && !app.Topmost(); }))
+        << "after TOP off: checked " << app.ToolbarChecked(IDM_TOP) << ", topmost "
+        << app.Topmost();
     // Back on as the toolbar reports a click: a second real click this soon is
     // sometimes taken by the tip that the first one brought up.
-    app.SetToolbarCheck(kTop, true);
-    SendToolbarCommand(app, kTop);
-    EXPECT_TRUE(WaitUntil([&] { return app.ToolbarChecked(kTop) && app.Topmost(); }))
-        << "after TOP on: checked " << app.ToolbarChecked(kTop) << ", topmost " << app.Topmost();
+    app.SetToolbarCheck(IDM_TOP, true);
+    app.SendCommand(IDM_TOP);
+    EXPECT_TRUE(WaitUntil([&] { return app.ToolbarChecked(IDM_TOP) && app.Topmost(); }))
+        << "after TOP on: checked " << app.ToolbarChecked(IDM_TOP) << ", topmost " << app.Topmost();
 }
 
 TEST(Toolbar, CopyPutsTheWholeUpperBoxOnTheClipboard) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     const struct {
         const char* name;
@@ -69,14 +61,14 @@ TEST(Toolbar, CopyPutsTheWholeUpperBoxOnTheClipboard) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(PutClipboardText("(clipboard before)"));
-        app->SetText(kEncodedBox, c.text);
+        app->SetText(IDC_ENCODED_BOX, c.text);
         // The program opens the clipboard once per Copy; when this test's own
         // polling holds it at that moment, Copy does nothing, as for a user
         // whose clipboard another program holds, and is pressed again.
         std::string copied;
         bool changed = false;
         for (int press = 0; press < 3 && !changed; ++press) {
-            ClickToolbar(*app, kCopy);
+            ClickToolbar(*app, IDM_COPY);
             changed = WaitUntil(
                 [&] { return GetClipboardText(&copied) && copied != "(clipboard before)"; }, 2000);
         }
@@ -88,19 +80,19 @@ TEST(Toolbar, CopyPutsTheWholeUpperBoxOnTheClipboard) {
 
 // The clipboard text goes in at the caret; then the whole box is decoded.
 TEST(Toolbar, PasteInsertsAtTheCaretAndDecodesTheWholeBox) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    app->SetCheck(kAutoCheck, true);
+    app->SetCheck(IDC_AUTO_CHECK, true);
     app->SelectCharset(kSjis);
-    app->SetText(kEncodedBox, "%E3%82");
-    app->SetText(kPlainBox, "(before)");
-    SendMessageA(app->Control(kEncodedBox), EM_SETSEL, 3, 3);
+    app->SetText(IDC_ENCODED_BOX, "%E3%82");
+    app->SetText(IDC_PLAIN_BOX, "(before)");
+    SendMessageA(app->Control(IDC_ENCODED_BOX), EM_SETSEL, 3, 3);
     ASSERT_TRUE(PutClipboardText("%81"));
-    ClickToolbar(*app, kPaste);
-    EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) != "(before)"; }))
+    ClickToolbar(*app, IDM_PASTE);
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(IDC_PLAIN_BOX) != "(before)"; }))
         << "Paste did not decode";
-    EXPECT_EQ(app->Text(kEncodedBox), "%E3%81%82");
-    EXPECT_EQ(Legible(app->Text(kPlainBox)), Legible("\x82\xA0"));
+    EXPECT_EQ(app->Text(IDC_ENCODED_BOX), "%E3%81%82");
+    EXPECT_EQ(Legible(app->Text(IDC_PLAIN_BOX)), Legible("\x82\xA0"));
     int shown = -1;
     std::string error;
     EXPECT_TRUE(WaitForHighlights(*app, 1 << kUtf8, &shown, &error))
@@ -111,26 +103,26 @@ TEST(Toolbar, PasteInsertsAtTheCaretAndDecodesTheWholeBox) {
 // past the upper box's typing limit, and decodes all of it: a 10,000-character
 // UTF-8 address gives one reading of the whole address.
 TEST(Toolbar, PasteOfALongAddressDecodesItWhole) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    app->SetCheck(kAutoCheck, true);
+    app->SetCheck(IDC_AUTO_CHECK, true);
     app->SelectCharset(kSjis);
-    app->SetText(kEncodedBox, "");
-    app->SetText(kPlainBox, "(before)");
+    app->SetText(IDC_ENCODED_BOX, "");
+    app->SetText(IDC_PLAIN_BOX, "(before)");
     // An odd number of bytes, which no Shift_JIS reading fits.
     const std::string tail = "?page=12&sort=new";
     const std::string address = "http://varnoke.test/" + Repeat("%E3%81%82", 1107) + tail;
     const std::string reading = "http://varnoke.test/" + Repeat("\x82\xA0", 1107) + tail;
     ASSERT_EQ(address.size(), 10000u);
     ASSERT_TRUE(PutClipboardText(address));
-    ClickToolbar(*app, kPaste);
-    EXPECT_TRUE(WaitUntil([&] { return app->Text(kPlainBox) != "(before)"; }))
+    ClickToolbar(*app, IDM_PASTE);
+    EXPECT_TRUE(WaitUntil([&] { return app->Text(IDC_PLAIN_BOX) != "(before)"; }))
         << "Paste did not decode";
-    EXPECT_EQ(app->Text(kEncodedBox).size(), address.size());
-    EXPECT_TRUE(app->Text(kEncodedBox) == address);
-    EXPECT_EQ(app->Text(kPlainBox).size(), reading.size());
-    EXPECT_TRUE(app->Text(kPlainBox) == reading)
-        << "the reading begins " << Legible(app->Text(kPlainBox).substr(0, 40));
+    EXPECT_EQ(app->Text(IDC_ENCODED_BOX).size(), address.size());
+    EXPECT_TRUE(app->Text(IDC_ENCODED_BOX) == address);
+    EXPECT_EQ(app->Text(IDC_PLAIN_BOX).size(), reading.size());
+    EXPECT_TRUE(app->Text(IDC_PLAIN_BOX) == reading)
+        << "the reading begins " << Legible(app->Text(IDC_PLAIN_BOX).substr(0, 40));
     RECT window = app->WindowRect();
     std::string error;
     EXPECT_TRUE(SaveScreenshot("paste-long-address.png", &window, &error)) << error;
@@ -139,23 +131,24 @@ TEST(Toolbar, PasteOfALongAddressDecodesItWhole) {
 // Clear empties both boxes and leaves the choices, and the highlight of the
 // last detection, as they were.
 TEST(Toolbar, ClearEmptiesBothBoxesAndKeepsTheChoices) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    app->SetCheck(kAutoCheck, true);
+    app->SetCheck(IDC_AUTO_CHECK, true);
     app->SelectCharset(kEuc);
-    app->SetText(kEncodedBox, "%A4%A2");
-    app->Press(kDecodeButton);
+    app->SetText(IDC_ENCODED_BOX, "%A4%A2");
+    app->Press(IDC_DECODE_BUTTON);
     int shown = -1;
     std::string error;
     ASSERT_TRUE(WaitForHighlights(*app, 1 << kSjis | 1 << kEuc, &shown, &error))
         << "before Clear: highlighted " << shown << " " << error;
-    ClickToolbar(*app, kClear);
+    ClickToolbar(*app, IDM_CLEAR);
     EXPECT_TRUE(WaitUntil([&] {
-        return app->Text(kEncodedBox).empty() && app->Text(kPlainBox).empty();
+        return app->Text(IDC_ENCODED_BOX).empty() && app->Text(IDC_PLAIN_BOX).empty();
     })) << "upper \""
-        << app->Text(kEncodedBox) << "\", lower \"" << Legible(app->Text(kPlainBox)) << "\"";
+        << app->Text(IDC_ENCODED_BOX) << "\", lower \"" << Legible(app->Text(IDC_PLAIN_BOX))
+        << "\"";
     EXPECT_EQ(app->CheckedCharsets(), 1 << kEuc);
-    EXPECT_TRUE(app->Checked(kAutoCheck));
+    EXPECT_TRUE(app->Checked(IDC_AUTO_CHECK));
     // Repainted meanwhile, the highlight must still be there.
     InvalidateRect(app->dialog(), nullptr, TRUE);
     Settle(300);
@@ -181,7 +174,7 @@ std::string Utf8Of(const std::string& ansi) {
 // at the end arrive as they are. The recording
 // browser, registered as "%1" like a browser, writes down every argument.
 TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     ForgetBrowserStarts();
     const char* const ignored[] = {
@@ -192,9 +185,11 @@ TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
         "http:varnoke.test",
         "",
     };
+    // Sent, not clicked: Web shows nothing in the window, so a click would
+    // race the next text put in the box.
     for (const char* text : ignored) {
-        app->SetText(kEncodedBox, text);
-        SendToolbarCommand(*app, kWeb);
+        app->SetText(IDC_ENCODED_BOX, text);
+        app->SendCommand(IDM_WEB);
     }
     const std::string http = "http://varnoke.test/" + Repeat("abcdefghij", 28);  // 300
     ASSERT_EQ(http.size(), 300u);
@@ -218,8 +213,8 @@ TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
     };
     size_t count = 0;
     for (const auto& c : opened) {
-        app->SetText(kEncodedBox, c.text);
-        SendToolbarCommand(*app, kWeb);
+        app->SetText(IDC_ENCODED_BOX, c.text);
+        app->SendCommand(IDM_WEB);
         ++count;
         EXPECT_TRUE(WaitUntil([&] { return BrowserStarts().size() >= count; }, 10000))
             << c.name << ": nothing was opened";
@@ -230,10 +225,10 @@ TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
 }
 
 TEST(Toolbar, ExitClosesTheProgramWithExitCodeZero) {
-    VarnokeApp app;
+    VarnokeWindow app;
     ASSERT_TRUE(StartApp(&app, nullptr));
-    app.SetText(kEncodedBox, "%41");
-    ClickToolbar(app, kExit);
+    app.SetText(IDC_ENCODED_BOX, "%41");
+    ClickToolbar(app, IDM_EXIT);
     DWORD code = 1;
     ASSERT_TRUE(app.WaitForExit(10000, &code)) << "Exit did not close the program";
     EXPECT_EQ(code, 0u);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "gui_wait.h"
+#include "process_dialog.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {
@@ -103,4 +105,54 @@ void ClickAt(POINT point) {
 
 POINT CenterOf(const RECT& rect) {
     return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+namespace {
+
+// Wine takes the key state afresh from the X display when a window of its
+// gains the X focus, which can happen after the first keys have been sent and
+// so lose a held Shift or Ctrl. Shift+Q typed into an edit box of the window
+// comes out as "Q" once that has happened.
+bool SettleKeyState(HWND window) {
+    HWND edit = FindWindowExA(window, nullptr, "Edit", nullptr);
+    if (!edit)
+        return true;
+    const std::string saved = WindowTextOf(edit);
+    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+    bool settled = WaitUntil(
+        [&] {
+            SetWindowTextOf(edit, "");
+            HoldKeysUntil(
+                {VK_SHIFT, 'Q'}, [&] { return !WindowTextOf(edit).empty(); }, 1000);
+            return WindowTextOf(edit) == "Q";
+        },
+        10000);
+    SetWindowTextOf(edit, saved);
+    return settled;
+}
+
+}  // namespace
+
+bool FocusControl(HWND window, HWND control) {
+    static std::set<HWND> settled;
+    bool changed = GetForegroundWindow() != window;
+    SetForegroundWindow(window);
+    if (!WaitUntil([&] { return GetForegroundWindow() == window; }))
+        return false;
+    if ((changed || settled.count(window) == 0) && !SettleKeyState(window))
+        return false;
+    settled.insert(window);
+    // Sent, not posted: when it returns, the dialog has moved the focus and
+    // selected an edit box's whole text, which is then undone.
+    SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) ||
+        info.hwndFocus != control)
+        return false;
+    char className[16] = "";
+    GetClassNameA(control, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") == 0)
+        SendMessageA(control, EM_SETSEL, 0, 0);
+    return true;
 }

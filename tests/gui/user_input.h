@@ -29,3 +29,7 @@ const char* XKeyName(WORD key);
 // Moves the pointer to a screen point and clicks the left button there.
 void ClickAt(POINT point);
 POINT CenterOf(const RECT& rect);
+
+// Makes the window the foreground window and gives `control` the keyboard
+// focus with its selection at the start, as a click into it would.
+bool FocusControl(HWND window, HWND control);

@@ -10,10 +10,11 @@
 
 #include "gui_fixture.h"
 #include "gui_text.h"
-#include "gui_wait.h"
+#include "process_dialog.h"
 #include "remote_block.h"
 #include "user_input.h"
-#include "varnoke_ids.h"
+#include "window_ids.h"
+#include "window_wait.h"
 #include "x_display.h"
 
 namespace {
@@ -25,51 +26,30 @@ struct Tip {
 };
 
 const Tip kTips[] = {
-    {kTop, "TOP", "最前面表示"},
-    {kSpace, "Spc", "空白を「+」に変換しない"},
-    {kEx1, "Ex1", "「/:」を変換しない"},
-    {kEx2, "Ex2", "「?&=,」を変換しない"},
-    {kUpper, "Upr", "16進数字を大文字にする"},
-    {kCopy, "Copy", "エンコード文字列をコピー"},
-    {kPaste, "Paste", "エンコード文字列を貼付"},
-    {kClear, "Clear", "クリア"},
-    {kWeb, "Web", "ブラウザ起動"},
-    {kAbout, "About", "バージョン情報表示"},
-    {kExit, "Exit", "終了"},
-};
-
-struct TooltipSearch {
-    DWORD processId;
-    HWND owner;
-    HWND exclude;
-    HWND found;
+    {IDM_TOP, "TOP", "最前面表示"},
+    {IDM_SPACE, "Spc", "空白を「+」に変換しない"},
+    {IDM_EX1, "Ex1", "「/:」を変換しない"},
+    {IDM_EX2, "Ex2", "「?&=,」を変換しない"},
+    {IDM_UPPER, "Upr", "16進数字を大文字にする"},
+    {IDM_COPY, "Copy", "エンコード文字列をコピー"},
+    {IDM_PASTE, "Paste", "エンコード文字列を貼付"},
+    {IDM_CLEAR, "Clear", "クリア"},
+    {IDM_WEB, "Web", "ブラウザ起動"},
+    {IDM_ABOUT, "About", "バージョン情報表示"},
+    {IDM_EXIT, "Exit", "終了"},
 };
 
 // The program's own tooltip window for the toolbar: owned by the dialog, and
 // not the one that the toolbar makes for itself.
-HWND FindToolbarTooltip(const VarnokeApp& app) {
-    TooltipSearch search{GetProcessId(app.process()), app.dialog(),
-                         reinterpret_cast<HWND>(SendMessageA(app.toolbar(), TB_GETTOOLTIPS, 0, 0)),
-                         nullptr};
-    EnumWindows(
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<TooltipSearch*>(param);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            char className[64] = "";
-            GetClassNameA(window, className, sizeof className);
-            if (process == s->processId && lstrcmpiA(className, TOOLTIPS_CLASSA) == 0 &&
-                GetWindow(window, GW_OWNER) == s->owner && window != s->exclude) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+HWND FindToolbarTooltip(const VarnokeWindow& app) {
+    HWND toolbarOwn = reinterpret_cast<HWND>(SendMessageA(app.toolbar(), TB_GETTOOLTIPS, 0, 0));
+    return FindProcessWindow(
+        GetProcessId(app.process()), TOOLTIPS_CLASSA, nullptr, [&](HWND window) {
+            return GetWindow(window, GW_OWNER) == app.dialog() && window != toolbarOwn;
+        });
 }
 
-std::string ButtonText(const VarnokeApp& app, int command) {
+std::string ButtonText(const VarnokeWindow& app, int command) {
     RemoteBlock block(app.process(), 256);
     char text[256] = "";
     LRESULT length = SendMessageA(app.toolbar(), TB_GETBUTTONTEXTA, command, block.At());
@@ -79,7 +59,7 @@ std::string ButtonText(const VarnokeApp& app, int command) {
 }
 
 TEST(Window, ToolbarShowsElevenLabelledButtonsWithAGapInTheWindow) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     EXPECT_EQ(SendMessageA(app->toolbar(), TB_BUTTONCOUNT, 0, 0), 12)
         << "eleven buttons and the gap";
@@ -92,9 +72,9 @@ TEST(Window, ToolbarShowsElevenLabelledButtonsWithAGapInTheWindow) {
                     button.top >= client.top && button.right > button.left)
             << tip.label << " at " << button.left << ".." << button.right
             << " is not inside the window's client area " << client.left << ".." << client.right;
-        if (tip.command == kCopy) {
+        if (tip.command == IDM_COPY) {
             EXPECT_EQ(button.left - previous.right, 12) << "the gap between Upr and Copy";
-        } else if (tip.command != kTop) {
+        } else if (tip.command != IDM_TOP) {
             EXPECT_EQ(button.left, previous.right)
                 << "between " << tip.label << " and the one before";
         }
@@ -103,7 +83,7 @@ TEST(Window, ToolbarShowsElevenLabelledButtonsWithAGapInTheWindow) {
 }
 
 TEST(Window, ToolbarHasElevenTooltipsFromTheStringTable) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     HWND tooltip = FindToolbarTooltip(*app);
     ASSERT_TRUE(tooltip) << "no tooltip window of the program's own, owned by the dialog";
@@ -153,14 +133,14 @@ TEST(Window, ToolbarHasElevenTooltipsFromTheStringTable) {
 
 // Resting the pointer on a button shows the program's tooltip for it.
 TEST(Window, RestingThePointerOnAButtonShowsItsTooltip) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     HWND tooltip = FindToolbarTooltip(*app);
     ASSERT_TRUE(tooltip);
     // Tips show over the active window only, as for a user.
-    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(kDecodeButton)));
+    ASSERT_TRUE(FocusControl(app->dialog(), app->Control(IDC_DECODE_BUTTON)));
     std::string error;
-    RECT ex2 = app->ToolbarButtonRect(kEx2);
+    RECT ex2 = app->ToolbarButtonRect(IDM_EX2);
     ASSERT_TRUE(MovePointer(POINT{ex2.left + 3, ex2.top + 3}, &error)) << error;
     ASSERT_TRUE(MovePointer(CenterOf(ex2), &error)) << error;
     EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(tooltip) != FALSE; }, 5000))
@@ -176,13 +156,13 @@ TEST(Window, RestingThePointerOnAButtonShowsItsTooltip) {
 }
 
 TEST(Window, ControlsSitBelowTheToolbarInAWindowTallerByIt) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
     RECT toolbar{};
     GetWindowRect(app->toolbar(), &toolbar);
     MapWindowPoints(nullptr, app->dialog(), reinterpret_cast<POINT*>(&toolbar), 2);
-    RECT upper = app->ControlRect(kEncodedBox);
-    RECT lower = app->ControlRect(kPlainBox);
+    RECT upper = app->ControlRect(IDC_ENCODED_BOX);
+    RECT lower = app->ControlRect(IDC_PLAIN_BOX);
     MapWindowPoints(nullptr, app->dialog(), reinterpret_cast<POINT*>(&upper), 2);
     MapWindowPoints(nullptr, app->dialog(), reinterpret_cast<POINT*>(&lower), 2);
     RECT client{};
@@ -193,15 +173,15 @@ TEST(Window, ControlsSitBelowTheToolbarInAWindowTallerByIt) {
 }
 
 TEST(Window, TypingLimitsAre3000And1000) {
-    VarnokeApp* app = SharedApp();
+    VarnokeWindow* app = SharedApp();
     ASSERT_TRUE(app);
-    EXPECT_EQ(SendMessageA(app->Control(kEncodedBox), EM_GETLIMITTEXT, 0, 0), 3000);
-    EXPECT_EQ(SendMessageA(app->Control(kPlainBox), EM_GETLIMITTEXT, 0, 0), 1000);
+    EXPECT_EQ(SendMessageA(app->Control(IDC_ENCODED_BOX), EM_GETLIMITTEXT, 0, 0), 3000);
+    EXPECT_EQ(SendMessageA(app->Control(IDC_PLAIN_BOX), EM_GETLIMITTEXT, 0, 0), 1000);
 }
 
 // A point of the caption's maximize button, found by asking the window what
 // lies under the points of its caption row.
-bool FindMaximizeButton(const VarnokeApp& app, POINT* point) {
+bool FindMaximizeButton(const VarnokeWindow& app, POINT* point) {
     RECT window = app.WindowRect();
     RECT client = app.ClientRectOnScreen();
     int y = (window.top + client.top) / 2;
@@ -216,7 +196,7 @@ bool FindMaximizeButton(const VarnokeApp& app, POINT* point) {
 }
 
 TEST(Window, MaximizeButtonTogglesTheCompactSizeKeepingTheTopRightCorner) {
-    VarnokeApp app;
+    VarnokeWindow app;
     ASSERT_TRUE(StartApp(&app, nullptr));
     RECT full = app.WindowRect();
     const int compactWidth = 4 * GetSystemMetrics(SM_CYSIZE);
@@ -255,7 +235,7 @@ TEST(Window, MaximizeButtonTogglesTheCompactSizeKeepingTheTopRightCorner) {
 
 // Maximized some other way, the window takes its full size, not the screen.
 TEST(Window, MaximizedAnotherWayTheWindowKeepsItsFullSize) {
-    VarnokeApp app;
+    VarnokeWindow app;
     ASSERT_TRUE(StartApp(&app, nullptr));
     RECT full = app.WindowRect();
     ShowWindow(app.dialog(), SW_MAXIMIZE);
@@ -271,11 +251,11 @@ TEST(Window, CloseBoxAndAltF4CloseTheProgramWithExitCodeZero) {
         bool altF4;
     } cases[] = {{"close box", false}, {"Alt+F4", true}};
     for (const auto& c : cases) {
-        VarnokeApp app;
+        VarnokeWindow app;
         ASSERT_TRUE(StartApp(&app, nullptr)) << c.name;
-        app.SetText(kPlainBox, "text");
+        app.SetText(IDC_PLAIN_BOX, "text");
         if (c.altF4) {
-            ASSERT_TRUE(FocusControl(app.dialog(), app.Control(kDecodeButton)));
+            ASSERT_TRUE(FocusControl(app.dialog(), app.Control(IDC_DECODE_BUTTON)));
             PressKeys({VK_MENU, VK_F4});
         } else {
             PostMessageA(app.dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gui_paths.h"
+#include "windows_paths.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ WineSettings::WineSettings(const std::string& browserScript, const std::string& 
     // The shell opens an address with the command registered for its scheme,
     // "%1" standing for the address. Wine runs a Linux program named by its
     // Windows path and hands it the command line's arguments as they are.
-    const std::string command =
-        "\"" + DosPathOf("/bin/sh") + "\" \"" + browserScript + "\" \"" + browserLog + "\" \"%1\"";
+    const std::string command = "\"" + WindowsPathOf("/bin/sh") + "\" \"" + browserScript +
+                                "\" \"" + browserLog + "\" \"%1\"";
     Set(HKEY_CLASSES_ROOT, "http\\shell\\open\\command", "", command);
     Set(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", "", command);
 }

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "gui_paths.h"
-#include "gui_wait.h"
+#include "window_wait.h"
 
 namespace {
 

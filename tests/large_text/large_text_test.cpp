@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "first_difference.h"
-#include "remote_dialog.h"
-#include "resource_ids.h"
+#include "process_dialog.h"
 #include "test_texts.h"
+#include "varnoke_window.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct CommandEnd {
     double seconds = 0;
 };
 
-CommandEnd RunCommand(const RemoteDialog& app, int command) {
+CommandEnd RunCommand(const VarnokeWindow& app, int command) {
     CommandEnd end;
     std::atomic<bool> done{false};
     std::thread watcher([&] {
@@ -54,16 +54,16 @@ CommandEnd RunCommand(const RemoteDialog& app, int command) {
         }
     });
     const DWORD start = GetTickCount();
-    app.Command(command);
+    app.SendCommand(command);
     end.seconds = (GetTickCount() - start) / 1000.0;
     done = true;
     watcher.join();
     return end;
 }
 
-void SelectSjisWithoutDetection(const RemoteDialog& app) {
-    SendMessageA(app.Control(IDC_SJIS_RADIO), BM_CLICK, 0, 0);
-    SendMessageA(app.Control(IDC_AUTO_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+void SelectSjisWithoutDetection(const VarnokeWindow& app) {
+    app.Press(IDC_SJIS_RADIO);
+    app.SetCheck(IDC_AUTO_CHECK, false);
 }
 
 // Either the whole result or the error box with the result box empty.
@@ -85,9 +85,10 @@ void ExpectWholeResultOrReport(const CommandEnd& end, const std::string& result,
 TEST(LargeText, DecodeTakesTheWholeEscapedText) {
     const std::string plain = JapaneseLines(decodeBytes / 2);
     const std::string escaped = EscapedLines(plain);
-    RemoteDialog app;
+    VarnokeWindow app;
+    app.SetEndWait(10000);
     std::string error;
-    ASSERT_TRUE(app.Start(programPath, &error)) << error;
+    ASSERT_TRUE(app.Start(programPath, nullptr, &error)) << error;
     SelectSjisWithoutDetection(app);
     app.SetText(IDC_ENCODED_BOX, escaped);
     ASSERT_EQ(app.TextLength(IDC_ENCODED_BOX), escaped.size())
@@ -106,9 +107,10 @@ TEST(LargeText, DecodeTakesTheWholeEscapedText) {
 TEST(LargeText, EncodeTakesTheWholeText) {
     const std::string plain = JapaneseLines(encodeBytes);
     const std::string expected = EncodedAsSjis(plain);
-    RemoteDialog app;
+    VarnokeWindow app;
+    app.SetEndWait(10000);
     std::string error;
-    ASSERT_TRUE(app.Start(programPath, &error)) << error;
+    ASSERT_TRUE(app.Start(programPath, nullptr, &error)) << error;
     SelectSjisWithoutDetection(app);
     app.Widen(IDC_ENCODED_BOX);
     app.SetText(IDC_PLAIN_BOX, plain);
@@ -130,7 +132,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s VARNOKE_EXE DECODE_KILOBYTES ENCODE_KILOBYTES\n", argv[0]);
         return 2;
     }
-    programPath = WindowsPathOf(argv[1]);
+    programPath = argv[1];
     decodeBytes = std::strtoul(argv[2], nullptr, 10) << 10;
     encodeBytes = std::strtoul(argv[3], nullptr, 10) << 10;
     return RUN_ALL_TESTS();

@@ -199,7 +199,7 @@ TEST(MainDialogTest, CopyTakesTheWholeEncodedBox) {
         ASSERT_TRUE(PutClipboardText("before"));
         Command(dialog, IDM_COPY);
         std::string copied;
-        ASSERT_TRUE(ReadClipboardText(&copied, nullptr));
+        ASSERT_TRUE(GetClipboardText(&copied, nullptr));
         EXPECT_EQ(copied.size(), expected.size());
         EXPECT_TRUE(copied == expected);
     });

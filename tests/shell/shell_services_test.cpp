@@ -31,7 +31,7 @@ TEST(CopyTextToClipboardTest, EmptyTextIsOneZeroByte) {
     EXPECT_EQ(CopyTextToClipboard(""), 1);
     std::string text = "unread";
     SIZE_T size = 0;
-    ASSERT_TRUE(ReadClipboardText(&text, &size));
+    ASSERT_TRUE(GetClipboardText(&text, &size));
     EXPECT_EQ(text, "");
     EXPECT_EQ(size, 1u);
 }
@@ -44,7 +44,7 @@ TEST(CopyTextToClipboardTest, LongTextArrivesWhole) {
     EXPECT_EQ(CopyTextToClipboard(longText.c_str()), 1);
     std::string text;
     SIZE_T size = 0;
-    ASSERT_TRUE(ReadClipboardText(&text, &size));
+    ASSERT_TRUE(GetClipboardText(&text, &size));
     EXPECT_EQ(text.size(), longText.size());
     EXPECT_TRUE(text == longText);
     EXPECT_EQ(size, longText.size() + 1);
@@ -87,7 +87,7 @@ TEST(CopyTextToClipboardTest, ClipboardHeldByAnotherWindow) {
     CloseHandle(release);
 
     std::string text;
-    ASSERT_TRUE(ReadClipboardText(&text, nullptr));
+    ASSERT_TRUE(GetClipboardText(&text, nullptr));
     EXPECT_EQ(text, "previous content");
 }
 

@@ -41,48 +41,6 @@ std::string TempFolder::Write(const std::string& name, const std::string& conten
     return file;
 }
 
-bool OpenClipboardWithRetry(HWND owner) {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (OpenClipboard(owner))
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-bool PutClipboardText(const std::string& text) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
-    memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
-    GlobalUnlock(block);
-    if (!OpenClipboardWithRetry(nullptr)) {
-        GlobalFree(block);
-        return false;
-    }
-    EmptyClipboard();
-    bool put = SetClipboardData(CF_TEXT, block) != nullptr;
-    CloseClipboard();
-    return put;
-}
-
-bool ReadClipboardText(std::string* text, SIZE_T* blockSize) {
-    if (!OpenClipboardWithRetry(nullptr))
-        return false;
-    HANDLE data = GetClipboardData(CF_TEXT);
-    bool read = false;
-    if (data) {
-        const char* locked = static_cast<const char*>(GlobalLock(data));
-        if (locked) {
-            *text = locked;
-            if (blockSize)
-                *blockSize = GlobalSize(data);
-            GlobalUnlock(data);
-            read = true;
-        }
-    }
-    CloseClipboard();
-    return read;
-}
-
 namespace {
 
 constexpr UINT kRunScriptMessage = WM_APP + 1;

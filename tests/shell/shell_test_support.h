@@ -1,5 +1,5 @@
 // Helpers of the in-process tests of the Windows program: texts in the system
-// code page, temporary files, the clipboard, and running the real main dialog.
+// code page, temporary files, and running the real main dialog.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ansi_text.h"
+#include "clipboard_text.h"
 
 // A control's whole text.
 std::string TextOf(HWND window);
@@ -28,12 +29,6 @@ public:
 private:
     std::string path_;
 };
-
-// The clipboard may be held for a moment by another program: open with retries.
-bool OpenClipboardWithRetry(HWND owner);
-bool PutClipboardText(const std::string& text);
-// The CF_TEXT on the clipboard, and the size of its block.
-bool ReadClipboardText(std::string* text, SIZE_T* blockSize);
 
 // Runs the real "MAINDLG" with MainDialogProc and calls `script` once the
 // dialog is up; the dialog is closed (WM_CLOSE) when the script returns.

@@ -1,7 +1,7 @@
 // The program under test run from a copy in a folder of its own under the
 // temporary folder, so that a settings file can lie beside it and none beside
-// the build's exe changes how it starts. The drivers of the window tests, the
-// large-text tests and the footprint probe share these steps.
+// the build's exe changes how it starts: the steps below the window driver
+// (varnoke_window.h).
 #pragma once
 
 #include <windows.h>
@@ -26,3 +26,7 @@ void EndProgram(PROCESS_INFORMATION* info, HWND window, DWORD waitMs);
 
 // Removes the copy, the settings file it may have written, and the folder.
 void RemoveProgramFolder(const std::string& folder, const std::string& copy);
+
+// Writes `text` as the whole of the file at `path` (a settings file, a file
+// to drop).
+bool WriteFileText(const std::string& path, const std::string& text);

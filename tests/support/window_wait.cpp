@@ -1,4 +1,4 @@
-#include "gui_wait.h"
+#include "window_wait.h"
 
 void PumpMessages() {
     MSG msg;
@@ -8,7 +8,7 @@ void PumpMessages() {
     }
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs, DWORD intervalMs) {
     DWORD start = GetTickCount();
     for (;;) {
         PumpMessages();
@@ -16,7 +16,7 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
             return true;
         if (GetTickCount() - start >= timeoutMs)
             return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, intervalMs, QS_ALLINPUT);
     }
 }
 

@@ -1,23 +1,21 @@
 #include "clipboard_text.h"
 
-#include <windows.h>
-
 #include <cstring>
 
-#include "gui_wait.h"
+#include "window_wait.h"
 
 namespace {
 
-// Opens the clipboard, retrying while another program holds it.
+// The clipboard opened for this thread, closed again on every path.
 class OpenedClipboard {
 public:
-    OpenedClipboard() {
-        open_ = WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 3000);
-    }
+    OpenedClipboard() : open_(OpenClipboardWithRetry(nullptr)) {}
     ~OpenedClipboard() {
         if (open_)
             CloseClipboard();
     }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
     bool open() const { return open_; }
 
 private:
@@ -26,12 +24,17 @@ private:
 
 }  // namespace
 
+bool OpenClipboardWithRetry(HWND owner) {
+    return WaitUntil([owner] { return OpenClipboard(owner) != FALSE; }, 3000);
+}
+
 bool PutClipboardText(const std::string& text) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     if (!block)
         return false;
     std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
     GlobalUnlock(block);
+    // The clipboard owns the block once SetClipboardData has taken it.
     OpenedClipboard clipboard;
     if (!clipboard.open() || !EmptyClipboard() || !SetClipboardData(CF_TEXT, block)) {
         GlobalFree(block);
@@ -40,7 +43,7 @@ bool PutClipboardText(const std::string& text) {
     return true;
 }
 
-bool GetClipboardText(std::string* text) {
+bool GetClipboardText(std::string* text, SIZE_T* blockSize) {
     OpenedClipboard clipboard;
     if (!clipboard.open())
         return false;
@@ -50,7 +53,10 @@ bool GetClipboardText(std::string* text) {
     const char* data = static_cast<const char*>(GlobalLock(block));
     if (!data)
         return false;
-    *text = std::string(data, strnlen(data, GlobalSize(block)));
+    const SIZE_T size = GlobalSize(block);
+    *text = std::string(data, strnlen(data, size));
+    if (blockSize)
+        *blockSize = size;
     GlobalUnlock(block);
     return true;
 }
