@@ -180,8 +180,8 @@ void PlaceWindow(HWND dialog, const char* path) {
     FullHeight = templateHeight + toolbarOffset;
     KeepOnAScreen(&x, &y, FullWidth, FullHeight);
 
-    PlaceTopmostOrNot(dialog, IsToggleChecked(MainToolbar, IDM_TOP), x, y, FullWidth, FullHeight,
-                      0);
+    const bool topmost = IsToggleChecked(MainToolbar, IDM_TOP);
+    PlaceTopmostOrNot(dialog, topmost, x, y, FullWidth, FullHeight, 0);
     SetWindowPos(MainToolbar, nullptr, 0, 0, FullWidth, toolbarOffset, SWP_NOMOVE | SWP_NOZORDER);
 
     for (int id = IDC_DECODE_BUTTON; id <= IDC_UTF16_RADIO; ++id) {
