@@ -47,8 +47,7 @@ scripts/check-imports "$out/varnoke.exe" | sed -n 's/.*; on first use: /   and o
 
 # shellcheck source=scripts/wine-env.sh
 . scripts/wine-env.sh
-trap wine_session_stop EXIT
-wine_session_start >/dev/null
+wine_session_open >/dev/null || exit 1
 win() { winepath -w "$1" 2>/dev/null; }
 probe() { wine "$out/footprint_probe.exe" "$@"; }
 

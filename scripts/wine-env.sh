@@ -1,13 +1,15 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Varnoke or its tests under Wine:
-#   . scripts/wine-env.sh; wine_session_start; ...; wine_session_stop
+#   . scripts/wine-env.sh; wine_session_open || exit 1; ...
 # A session is a virtual X display (unless DISPLAY is given), a private Wine
 # prefix (unless WINEPREFIX is given) set up for Japanese Windows with code
 # page 932, the dialog and user-interface fonts mapped to IPA P Gothic and
 # Wine's own Marlett for the caption buttons, and a wine server kept alive so
 # that each program starts in a fraction of a second.
 
-# Wine takes its code page from the locale names: without LC_ALL too it falls
-# back to 1252. The glibc locale itself (made by scripts/install-deps) is what
+# Every Wine process runs with these, the session's and each of CTest's (through
+# scripts/wine-run). Wine takes its code page from the locale names: without
+# LC_ALL too it falls back to 1252. The glibc locale itself (made by scripts/install-deps) is what
 # Wine converts file names with: without it no folder named in Japanese (ソフト)
 # can be made or started from.
 # (wine_session_check_locale tells whether it is there; bash's own warning,
@@ -126,6 +128,22 @@ wine_session_start() {
     wine_session_install_marlett || return 1
     wine_session_check_code_page || return 1
     echo "wine-env: Wine session ready (DISPLAY=$DISPLAY WINEPREFIX=$WINEPREFIX, code page 932)"
+}
+
+# Starts a session for the rest of the calling shell (a script, or a ( )
+# subshell) and ends it when that shell exits or is interrupted.
+wine_session_open() {
+    trap wine_session_stop EXIT
+    trap 'exit 130' INT TERM
+    wine_session_start
+}
+
+# The same with a display and a prefix of the session's own, whatever the
+# caller's environment has: for tests, which move the pointer and use the
+# clipboard.
+wine_session_open_private() {
+    unset DISPLAY WINEPREFIX
+    wine_session_open
 }
 
 wine_session_stop() {

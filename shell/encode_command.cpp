@@ -1,28 +1,19 @@
 #include "encode_command.h"
 
-#include <commctrl.h>
-
 #include "charset_buttons.h"
 #include "encode.h"
 #include "resource_ids.h"
 #include "shell_services.h"
+#include "toolbar_toggles.h"
 #include "window_state.h"
 #include "work_area_message.h"
 #include "work_buffer.h"
 
-namespace {
-
-bool IsChecked(HWND toolbar, int command) {
-    return (SendMessageA(toolbar, TB_GETSTATE, command, 0) & TBSTATE_CHECKED) != 0;
-}
-
-}  // namespace
-
 EscapeOptions ReadEscapeOptions(HWND toolbar) {
-    const bool space = IsChecked(toolbar, IDM_SPACE);
-    const bool ex1 = IsChecked(toolbar, IDM_EX1);
-    const bool ex2 = IsChecked(toolbar, IDM_EX2);
-    const bool upper = IsChecked(toolbar, IDM_UPPER);
+    const bool space = IsToggleChecked(toolbar, IDM_SPACE);
+    const bool ex1 = IsToggleChecked(toolbar, IDM_EX1);
+    const bool ex2 = IsToggleChecked(toolbar, IDM_EX2);
+    const bool upper = IsToggleChecked(toolbar, IDM_UPPER);
     return EscapeOptionsFromToggles(space, ex1, ex2, upper);
 }
 

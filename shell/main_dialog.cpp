@@ -10,6 +10,7 @@
 #include "main_dialog_init.h"
 #include "resource_ids.h"
 #include "shell_services.h"
+#include "toolbar_toggles.h"
 #include "topmost.h"
 #include "web_address.h"
 #include "window_state.h"
@@ -36,8 +37,8 @@ void ToggleCompactMode(HWND dialog) {
 
 // The window follows the TOP toggle.
 void OnTopCommand(HWND dialog) {
-    const LRESULT state = SendMessageA(MainToolbar, TB_GETSTATE, IDM_TOP, 0);
-    PlaceTopmostOrNot(dialog, (state & TBSTATE_CHECKED) != 0, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    PlaceTopmostOrNot(dialog, IsToggleChecked(MainToolbar, IDM_TOP), 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE);
 }
 
 // The whole upper box goes to the clipboard, however long it is.

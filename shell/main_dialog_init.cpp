@@ -10,8 +10,9 @@
 
 #include "drop_target.h"
 #include "main_dialog.h"
-#include "number_parsing.h"
 #include "resource_ids.h"
+#include "settings.h"
+#include "toolbar_toggles.h"
 #include "topmost.h"
 #include "window_state.h"
 
@@ -31,24 +32,17 @@ constexpr DWORD kSettingsPathRoom = 261;
 // "サイズ切替" in code page 932: the maximize item toggles the compact size.
 constexpr char kSizeToggleItemText[] = "\x83\x54\x83\x43\x83\x59\x90\xd8\x91\xd6";
 
-// The low 32 bits of a parsed value, as a signed number.
-int32_t Low32(int64_t value) {
-    return static_cast<int32_t>(static_cast<uint32_t>(value));
-}
-
-// One value of the settings file; `fallback` only when the key is absent.
-// An empty path stands for a file that is not there.
-void ReadSetting(const char* path, const char* key, const char* fallback,
-                 char (&value)[kSettingValueRoom]) {
-    if (!path[0]) {
-        lstrcpynA(value, fallback, kSettingValueRoom);
-        return;
-    }
-    GetPrivateProfileStringA(kSettingsSection, key, fallback, value, kSettingValueRoom, path);
-}
-
-bool IsToolbarButtonChecked(int command) {
-    return (SendMessageA(MainToolbar, TB_GETSTATE, command, 0) & TBSTATE_CHECKED) != 0;
+// One value of the settings file, read by the settings' rules. An empty path
+// stands for a file that is not there: every key is absent.
+Setting ReadSetting(const char* path, SettingKey key) {
+    char value[kSettingValueRoom];
+    const char* absent = SettingTextWhenAbsent(key);
+    if (path[0])
+        GetPrivateProfileStringA(kSettingsSection, SettingName(key), absent, value,
+                                 kSettingValueRoom, path);
+    else
+        lstrcpynA(value, absent, kSettingValueRoom);
+    return ReadSettingText(key, value);
 }
 
 // The toolbar with its labels, text only: no bitmaps.
@@ -97,27 +91,20 @@ void CreateToolbarTooltips(HWND dialog, HINSTANCE instance) {
     }
 }
 
-// "0" turns a toggle off, "1" on; anything else keeps it as built.
+// A toggle that its key sets is pressed or let go; the others stay as built.
 void ApplyToggleSettings(const char* path) {
     static const struct {
-        const char* key;
+        SettingKey key;
         int command;
-    } kToggles[] = {{"Top", IDM_TOP},
-                    {"Space", IDM_SPACE},
-                    {"Ex1", IDM_EX1},
-                    {"Ex2", IDM_EX2},
-                    {"Upper", IDM_UPPER}};
+    } kToggles[] = {{kSettingTop, IDM_TOP},
+                    {kSettingSpace, IDM_SPACE},
+                    {kSettingEx1, IDM_EX1},
+                    {kSettingEx2, IDM_EX2},
+                    {kSettingUpper, IDM_UPPER}};
     for (const auto& toggle : kToggles) {
-        char value[kSettingValueRoom];
-        ReadSetting(path, toggle.key, "", value);
-        if (value[0] != '0' && value[0] != '1')
-            continue;
-        LRESULT state = SendMessageA(MainToolbar, TB_GETSTATE, toggle.command, 0);
-        if (value[0] == '0')
-            state &= ~TBSTATE_CHECKED;
-        else
-            state |= TBSTATE_CHECKED;
-        SendMessageA(MainToolbar, TB_SETSTATE, toggle.command, MAKELPARAM(LOWORD(state), 0));
+        const Setting setting = ReadSetting(path, toggle.key);
+        if (setting.set)
+            SetToggleChecked(MainToolbar, toggle.command, setting.value != 0);
     }
 }
 
@@ -186,15 +173,15 @@ void PlaceWindow(HWND dialog, const char* path) {
 
     RECT workArea;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
-    char value[kSettingValueRoom];
-    ReadSetting(path, "X", "", value);
-    int x = value[0] ? Low32(ParseInteger(value)) : (workArea.right - FullWidth) / 2;
-    ReadSetting(path, "Y", "", value);
-    int y = value[0] ? Low32(ParseInteger(value)) : (workArea.bottom - templateHeight) / 2;
+    const Setting left = ReadSetting(path, kSettingX);
+    int x = left.set ? left.value : (workArea.right - FullWidth) / 2;
+    const Setting top = ReadSetting(path, kSettingY);
+    int y = top.set ? top.value : (workArea.bottom - templateHeight) / 2;
     FullHeight = templateHeight + toolbarOffset;
     KeepOnAScreen(&x, &y, FullWidth, FullHeight);
 
-    PlaceTopmostOrNot(dialog, IsToolbarButtonChecked(IDM_TOP), x, y, FullWidth, FullHeight, 0);
+    const bool topmost = IsToggleChecked(MainToolbar, IDM_TOP);
+    PlaceTopmostOrNot(dialog, topmost, x, y, FullWidth, FullHeight, 0);
     SetWindowPos(MainToolbar, nullptr, 0, 0, FullWidth, toolbarOffset, SWP_NOMOVE | SWP_NOZORDER);
 
     for (int id = IDC_DECODE_BUTTON; id <= IDC_UTF16_RADIO; ++id) {
@@ -210,14 +197,9 @@ void PlaceWindow(HWND dialog, const char* path) {
 
 // The encoding ("Code", UTF8 unless set) and the Auto box.
 void ApplyCharsetSettings(HWND dialog, const char* path) {
-    char value[kSettingValueRoom];
-    ReadSetting(path, "Code", "2", value);
-    int32_t code = Low32(ParseInteger(value));
-    if (code < 0 || code > 3)
-        code = 2;
-    CheckRadioButton(dialog, IDC_SJIS_RADIO, IDC_UTF16_RADIO, IDC_SJIS_RADIO + code);
-    ReadSetting(path, "Auto", "1", value);
-    if (value[0] == '1')
+    const Setting code = ReadSetting(path, kSettingCode);
+    CheckRadioButton(dialog, IDC_SJIS_RADIO, IDC_UTF16_RADIO, IDC_SJIS_RADIO + code.value);
+    if (ReadSetting(path, kSettingAuto).value)
         CheckDlgButton(dialog, IDC_AUTO_CHECK, BST_CHECKED);
 }
 

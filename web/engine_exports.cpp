@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "decode.h"
-#include "number_parsing.h"
+#include "settings.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
 #include "work_buffer.h"
@@ -181,7 +181,17 @@ const EncodeAnswer* varnoke_encode(uint32_t length, int32_t charset, int32_t spa
     return &encodeAnswer;
 }
 
-int32_t varnoke_parse_integer(uint32_t length) {
-    const char* text = TextOfLength(length);
-    return text ? static_cast<int32_t>(ParseInteger(text)) : 0;
+const SettingAnswer* varnoke_setting(int32_t key, int32_t absent, uint32_t length) {
+    static SettingAnswer answer;
+    answer = SettingAnswer();
+    if (key < 0 || key >= kSettingCount)
+        return &answer;
+    const SettingKey setting = static_cast<SettingKey>(key);
+    const char* text = absent ? SettingTextWhenAbsent(setting) : TextOfLength(length);
+    if (!text)
+        return &answer;
+    const Setting read = ReadSettingText(setting, text);
+    answer.set = read.set;
+    answer.value = read.value;
+    return &answer;
 }

@@ -27,6 +27,11 @@ struct EncodeAnswer {
     uint32_t recorded;  //   offset in the text's bytes, the code point, the EncodeLack
 };
 
+struct SettingAnswer {
+    uint32_t set;  // 0: the value leaves the built-in state
+    int32_t value;
+};
+
 #if defined(__wasm__)
 #define VARNOKE_EXPORT(name) __attribute__((export_name(#name))) name
 #else
@@ -48,7 +53,8 @@ const DecodeAnswer* VARNOKE_EXPORT(varnoke_decode)(uint32_t length, int32_t auto
 const EncodeAnswer* VARNOKE_EXPORT(varnoke_encode)(uint32_t length, int32_t charset, int32_t space,
                                                    int32_t ex1, int32_t ex2, int32_t upper);
 
-// A setting's number read as the settings file's numbers are: the text in the
-// text buffer through ParseInteger, its low 32 bits.
-int32_t VARNOKE_EXPORT(varnoke_parse_integer)(uint32_t length);
+// A setting as the window reads it from its settings file: the key (a
+// SettingKey) absent, or with the `length` bytes in the text buffer as its
+// value.
+const SettingAnswer* VARNOKE_EXPORT(varnoke_setting)(int32_t key, int32_t absent, uint32_t length);
 }

@@ -178,20 +178,27 @@
     return index < 0 ? 0 : index;
   }
 
-  // As the window reads varnoke.ini: a toggle's "0" or "1" (first character)
-  // sets it, anything else keeps its default; Code is a number from 0 to 3,
-  // else UTF8; Auto is on for "1" and when it was never set.
+  // The keys in the engine's order (its SettingKey).
+  const settingKeys = ["Top", "Space", "Ex1", "Ex2", "Upper", "X", "Y", "Code", "Auto"];
+
+  // What a stored key sets, read by the engine as the window reads
+  // varnoke.ini; null when it leaves the built-in state.
+  function storedSetting(engine, key) {
+    const text = readSetting(key);
+    const length = text === null ? 0 : putText(engine, text);
+    if (length < 0) return null;
+    const at = engine.varnoke_setting(settingKeys.indexOf(key), text === null ? 1 : 0, length);
+    const answer = new Int32Array(engine.memory.buffer, at, 2);
+    return answer[0] ? answer[1] : null;
+  }
+
   function applySettings(engine) {
     for (const [name, toggle] of Object.entries(toggles)) {
-      const value = readSetting(toggle.key) ?? "";
-      setPressed(name, value[0] === "0" ? false : value[0] === "1" ? true : toggle.initial);
+      const value = storedSetting(engine, toggle.key);
+      setPressed(name, value === null ? toggle.initial : value === 1);
     }
-    const code = readSetting("Code") ?? "2";
-    const length = putText(engine, code);
-    let index = length < 0 ? 2 : engine.varnoke_parse_integer(length);
-    if (index < 0 || index > 3) index = 2;
-    charsetButtons[index].checked = true;
-    autoBox.checked = (readSetting("Auto") ?? "1")[0] === "1";
+    charsetButtons[storedSetting(engine, "Code") ?? 2].checked = true;
+    autoBox.checked = storedSetting(engine, "Auto") === 1;
   }
 
   // ---- The commands ----
