@@ -42,8 +42,7 @@ bool HasBytes(const char* text, size_t length) {
                  kHexDigits.values[p[i + 2]] < 16)
             return true;
     }
-    return HasUnitEscape(text, length) ||
-           (nonAscii && WellFormedUtf8Length(p, length) != length);
+    return HasUnitEscape(text, length) || (nonAscii && WellFormedUtf8Length(p, length) != length);
 }
 
 // Every reading of the text into its slot of `scratch`, ranked; returns the
@@ -58,7 +57,7 @@ int RankedReadings(const char* text, size_t length, StandardOptions options, cha
         char* room = scratch + charset * slot;
         counts[charset] = ReadStandard(charset, text, length, options, room);
         ranked[count++] =
-            RankedReading{charset, room, counts[charset].length, counts[charset].replacements};
+            RankedReading{charset, room, counts[charset].length, counts[charset].replacements, 0};
     }
     RankReadings(ranked, count);
     return count;
@@ -73,20 +72,24 @@ CandidateMask StandardCharsetsOf(const char* text, size_t length) {
     return charsets;
 }
 
-BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
-                     char* scratch, PartCharset* parts) {
-    RankedReading ranked[kCharsetCount];
-    StandardReading counts[kCharsetCount];
-    RankedReadings(text, length, options, scratch, StandardReadingRoom(length), ranked, counts);
-    if (ranked[0].replacements != 0)
-        return ReadByParts(text, length, options, out, scratch, parts);
-    std::memcpy(out, ranked[0].text, ranked[0].length + 1);
-    return BestReading{counts[ranked[0].charset], ranked[0].charset, false, 0, 0};
+namespace {
+
+// Reading a text in more than one charset costs this much for each charset
+// beyond the first, so that a text one charset reads well is read whole.
+constexpr uint32_t kMixCost = 4 * 8;
+
+int CountOf(CandidateMask charsets) {
+    int count = 0;
+    for (; charsets; charsets &= charsets - 1)
+        ++count;
+    return count;
 }
 
-BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
-                        char* scratch, PartCharset* parts) {
+// ReadByParts, with what the chosen readings cost together.
+BestReading ReadParts(const char* text, size_t length, StandardOptions options, char* out,
+                      char* scratch, PartCharset* parts, uint32_t* cost) {
     BestReading best{{0, 0, 0}, kCharsetUtf8, true, 0, 0};
+    *cost = 0;
     const size_t slot = StandardReadingRoom(length);
     for (size_t start = 0; start <= length;) {
         size_t end = start;
@@ -101,6 +104,7 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
             best.reading.length += chosen.length;
             best.reading.replacements += chosen.replacements;
             best.reading.zeros += chosen.zeros;
+            *cost += ranked[0].cost;
             if (HasBytes(text + start, end - start)) {
                 best.partCharsets |= CandidateOf(ranked[0].charset);
                 if (parts)
@@ -116,4 +120,31 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
     }
     out[best.reading.length] = '\0';
     return best;
+}
+
+}  // namespace
+
+// The parts first, into `out`; then the whole, which is taken unless no
+// charset reads it without U+FFFD, or its parts read in several charsets
+// are likelier (as an address with a UTF-8 path and a Shift_JIS query is
+// than its Shift_JIS reading, which is often without U+FFFD).
+BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
+                     char* scratch, PartCharset* parts) {
+    uint32_t partsCost = 0;
+    const BestReading byParts = ReadParts(text, length, options, out, scratch, parts, &partsCost);
+    const int partCharsets = CountOf(byParts.partCharsets);
+    RankedReading ranked[kCharsetCount];
+    StandardReading counts[kCharsetCount];
+    RankedReadings(text, length, options, scratch, StandardReadingRoom(length), ranked, counts);
+    if (ranked[0].replacements != 0 || (partCharsets > 1 && byParts.reading.replacements == 0 &&
+                                        partsCost + kMixCost * (partCharsets - 1) < ranked[0].cost))
+        return byParts;
+    std::memcpy(out, ranked[0].text, ranked[0].length + 1);
+    return BestReading{counts[ranked[0].charset], ranked[0].charset, false, 0, 0};
+}
+
+BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
+                        char* scratch, PartCharset* parts) {
+    uint32_t cost = 0;
+    return ReadParts(text, length, options, out, scratch, parts, &cost);
 }

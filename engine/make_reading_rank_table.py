@@ -22,7 +22,9 @@ CLASS_COUNT = 10
 # letters with accents and other scripts are text in other languages, so
 # they cost what a kanji of middling frequency does.
 LATIN, PRIVATE, OTHER = 7, 8, 9
-SET_COSTS = {LATIN: 10, OTHER: 13, PRIVATE: 24}  # bits
+# Half-width katakana are seldom written now, and the word lists hold none.
+HALF_WIDTH = 6
+SET_COSTS = {HALF_WIDTH: 10, LATIN: 10, OTHER: 13, PRIVATE: 24}  # bits
 # An ASCII character beside ASCII is the same in most readings, but a
 # reading that keeps "%u3042" as text has six of them where another has one kana.
 ASCII_COST = 1.5  # bits

@@ -78,30 +78,24 @@ uint32_t ReadingCost(const char* text, size_t length) {
 }
 
 int RankReadings(RankedReading* readings, int count) {
-    uint32_t costs[kCharsetCount];
     int candidates = 0;
-    for (int i = 0; i < count && i < kCharsetCount; ++i) {
-        costs[i] = ReadingCost(readings[i].text, readings[i].length);
+    for (int i = 0; i < count; ++i) {
+        readings[i].cost = ReadingCost(readings[i].text, readings[i].length);
         candidates += readings[i].replacements == 0;
     }
-    auto before = [&](int a, int b) {
-        const RankedReading& x = readings[a];
-        const RankedReading& y = readings[b];
+    auto before = [](const RankedReading& x, const RankedReading& y) {
         if ((x.replacements == 0) != (y.replacements == 0))
             return x.replacements == 0;
         if (x.replacements != y.replacements)
             return x.replacements < y.replacements;
-        return costs[a] < costs[b];
+        return x.cost < y.cost;
     };
     // An insertion sort of a handful, stable.
-    for (int i = 1; i < count && i < kCharsetCount; ++i) {
-        for (int j = i; j > 0 && before(j, j - 1); --j) {
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && before(readings[j], readings[j - 1]); --j) {
             const RankedReading reading = readings[j];
             readings[j] = readings[j - 1];
             readings[j - 1] = reading;
-            const uint32_t cost = costs[j];
-            costs[j] = costs[j - 1];
-            costs[j - 1] = cost;
         }
     }
     return candidates;

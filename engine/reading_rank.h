@@ -36,6 +36,7 @@ struct RankedReading {
     const char* text;  // UTF-8
     size_t length;
     size_t replacements;  // a reading with any is no candidate
+    uint32_t cost;        // ReadingCost, which RankReadings fills in
 };
 
 // Sorts `readings` best first: the candidates (no U+FFFD) by cost, then the

@@ -24,9 +24,8 @@ Best ReadBestOf(const std::string& text) {
     std::vector<char> out(BestReadingRoom(text.size()));
     std::vector<char> scratch(BestReadingScratchRoom(text.size()));
     std::vector<PartCharset> parts(PartListRoom(text.size()));
-    const BestReading best =
-        ReadBest(text.data(), text.size(), StandardOptions{false}, out.data(), scratch.data(),
-                 parts.data());
+    const BestReading best = ReadBest(text.data(), text.size(), StandardOptions{false}, out.data(),
+                                      scratch.data(), parts.data());
     parts.resize(best.parts);
     return Best{std::string(out.data(), best.reading.length), best, parts};
 }
