@@ -13,6 +13,10 @@ namespace {
 constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, kCharsetEuc,
                                                    kCharsetUtf16};
 
+// Reading a text in more than one charset costs this much for each charset
+// beyond the first, so that a text one charset reads well is read whole.
+constexpr uint32_t kMixCost = 4 * 8;
+
 bool IsPartDelimiter(uint8_t c) {
     switch (c) {
         case '/':
@@ -29,39 +33,33 @@ bool IsPartDelimiter(uint8_t c) {
     }
 }
 
-// True when some charset reads bytes of the text: an escape, or a non-ASCII
-// byte (plain UTF-8 text reads alike in every charset, and costs alike, so
-// its part tells no charset only when it holds an escape or raw bytes).
-bool HasBytes(const char* text, size_t length) {
+// True when some charset reads bytes of the part: an escape, or a raw byte
+// of a text that is not UTF-8 (plain text reads alike in every charset).
+bool HasBytes(const char* text, size_t length, bool rawBytes) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    bool nonAscii = false;
     for (size_t i = 0; i < length; ++i) {
-        if (p[i] >= 0x80)
-            nonAscii = true;
-        else if (p[i] == '%' && length - i > 2 && kHexDigits.values[p[i + 1]] < 16 &&
-                 kHexDigits.values[p[i + 2]] < 16)
+        if (p[i] >= 0x80 && rawBytes)
+            return true;
+        if (p[i] == '%' && length - i > 2 && kHexDigits.values[p[i + 1]] < 16 &&
+            kHexDigits.values[p[i + 2]] < 16)
             return true;
     }
-    return HasUnitEscape(text, length) || (nonAscii && WellFormedUtf8Length(p, length) != length);
+    return HasUnitEscape(text, length);
 }
 
-// Every reading of the text into its slot of `scratch`, ranked; returns the
-// number of readings, the best first.
-int RankedReadings(const char* text, size_t length, StandardOptions options, char* scratch,
-                   size_t slot, RankedReading* ranked, StandardReading* counts) {
-    const CandidateMask charsets = StandardCharsetsOf(text, length);
+int CountOf(CandidateMask charsets) {
     int count = 0;
-    for (CharsetIndex charset : kTieOrder) {
-        if (!(charsets & CandidateOf(charset)))
-            continue;
-        char* room = scratch + charset * slot;
-        counts[charset] = ReadStandard(charset, text, length, options, room);
-        ranked[count++] =
-            RankedReading{charset, room, counts[charset].length, counts[charset].replacements, 0};
-    }
-    RankReadings(ranked, count);
+    for (; charsets; charsets &= charsets - 1)
+        ++count;
     return count;
 }
+
+// What a charset's readings of the parts come to over the whole text.
+struct WholeTally {
+    StandardReading counts{0, 0, 0};
+    uint32_t cost = 0;
+    bool matchesParts = true;  // its reading of every part is the one chosen
+};
 
 }  // namespace
 
@@ -74,23 +72,17 @@ CandidateMask StandardCharsetsOf(const char* text, size_t length) {
 
 namespace {
 
-// Reading a text in more than one charset costs this much for each charset
-// beyond the first, so that a text one charset reads well is read whole.
-constexpr uint32_t kMixCost = 4 * 8;
-
-int CountOf(CandidateMask charsets) {
-    int count = 0;
-    for (; charsets; charsets &= charsets - 1)
-        ++count;
-    return count;
-}
-
-// ReadByParts, with what the chosen readings cost together.
-BestReading ReadParts(const char* text, size_t length, StandardOptions options, char* out,
-                      char* scratch, PartCharset* parts, uint32_t* cost) {
-    BestReading best{{0, 0, 0}, kCharsetUtf8, true, 0, 0};
-    *cost = 0;
+// Each part between delimiters read in every charset once, the best reading
+// of each into `out`; `whole`, when not null, gets the sums that tell what
+// each charset reads the whole text as (its parts' readings and the
+// delimiters between them), and `partsCost` what the chosen readings cost.
+BestReading ReadParts(const char* text, size_t length, StandardOptions options, bool rawBytes,
+                      char* out, char* scratch, PartCharset* parts, WholeTally* whole,
+                      uint32_t* partsCost) {
+    const CandidateMask charsets = StandardCharsetsOf(text, length);
     const size_t slot = StandardReadingRoom(length);
+    BestReading byParts{{0, 0, 0}, kCharsetUtf8, true, 0, 0};
+    *partsCost = 0;
     for (size_t start = 0; start <= length;) {
         size_t end = start;
         while (end < length && !IsPartDelimiter(static_cast<uint8_t>(text[end])))
@@ -98,53 +90,92 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options, 
         if (end > start) {
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
-            RankedReadings(text + start, end - start, options, scratch, slot, ranked, counts);
-            const StandardReading& chosen = counts[ranked[0].charset];
-            std::memcpy(out + best.reading.length, ranked[0].text, chosen.length);
-            best.reading.length += chosen.length;
-            best.reading.replacements += chosen.replacements;
-            best.reading.zeros += chosen.zeros;
-            *cost += ranked[0].cost;
-            if (HasBytes(text + start, end - start)) {
-                best.partCharsets |= CandidateOf(ranked[0].charset);
+            int count = 0;
+            for (CharsetIndex charset : kTieOrder) {
+                if (!(charsets & CandidateOf(charset)))
+                    continue;
+                char* room = scratch + charset * slot;
+                counts[charset] =
+                    ReadStandardPart(charset, text + start, end - start, options, rawBytes, room);
+                ranked[count++] = RankedReading{charset, room, counts[charset].length,
+                                                counts[charset].replacements, 0};
+            }
+            RankReadings(ranked, count);
+            const RankedReading& best = ranked[0];
+            for (int i = 0; whole && i < count; ++i) {
+                WholeTally& tally = whole[ranked[i].charset];
+                const StandardReading& c = counts[ranked[i].charset];
+                tally.counts.length += c.length;
+                tally.counts.replacements += c.replacements;
+                tally.counts.zeros += c.zeros;
+                tally.cost += ranked[i].cost;
+                tally.matchesParts = tally.matchesParts && ranked[i].length == best.length &&
+                                     std::memcmp(ranked[i].text, best.text, best.length) == 0;
+            }
+            std::memcpy(out + byParts.reading.length, best.text, best.length);
+            byParts.reading.length += best.length;
+            byParts.reading.replacements += best.replacements;
+            byParts.reading.zeros += counts[best.charset].zeros;
+            *partsCost += best.cost;
+            if (HasBytes(text + start, end - start, rawBytes)) {
+                byParts.partCharsets |= CandidateOf(best.charset);
                 if (parts)
-                    parts[best.parts] = PartCharset{start, end - start, ranked[0].charset};
-                ++best.parts;
+                    parts[byParts.parts] = PartCharset{start, end - start, best.charset};
+                ++byParts.parts;
             }
         }
         if (end == length)
             break;
         const uint8_t delimiter = static_cast<uint8_t>(text[end]);
-        out[best.reading.length++] = delimiter == '+' && !options.keepPlus ? ' ' : delimiter;
+        out[byParts.reading.length++] = delimiter == '+' && !options.keepPlus ? ' ' : delimiter;
+        for (int i = 0; whole && i < kCharsetCount; ++i)
+            ++whole[i].counts.length;
         start = end + 1;
     }
-    out[best.reading.length] = '\0';
-    return best;
+    out[byParts.reading.length] = '\0';
+
+    return byParts;
 }
 
 }  // namespace
 
-// The parts first, into `out`; then the whole, which is taken unless no
-// charset reads it without U+FFFD, or its parts read in several charsets
-// are likelier (as an address with a UTF-8 path and a Shift_JIS query is
-// than its Shift_JIS reading, which is often without U+FFFD).
+// The whole is taken unless no charset reads it without U+FFFD, or its
+// parts read in several charsets are likelier (as an address with a UTF-8
+// path and a Shift_JIS query is than its Shift_JIS reading, which is often
+// without U+FFFD). The parts are read once, and the whole again only when
+// its charset is not the one chosen for every part.
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts) {
+    const CandidateMask charsets = StandardCharsetsOf(text, length);
+    const bool rawBytes = !IsTextUtf8(text, length);
+    WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    const BestReading byParts = ReadParts(text, length, options, out, scratch, parts, &partsCost);
+    const BestReading byParts =
+        ReadParts(text, length, options, rawBytes, out, scratch, parts, whole, &partsCost);
+
+    // The likeliest whole reading without U+FFFD, the charsets' order settling ties.
+    int chosen = -1;
+    for (CharsetIndex charset : kTieOrder) {
+        const WholeTally& tally = whole[charset];
+        if ((charsets & CandidateOf(charset)) && tally.counts.replacements == 0 &&
+            (chosen < 0 || tally.cost < whole[chosen].cost))
+            chosen = charset;
+    }
     const int partCharsets = CountOf(byParts.partCharsets);
-    RankedReading ranked[kCharsetCount];
-    StandardReading counts[kCharsetCount];
-    RankedReadings(text, length, options, scratch, StandardReadingRoom(length), ranked, counts);
-    if (ranked[0].replacements != 0 || (partCharsets > 1 && byParts.reading.replacements == 0 &&
-                                        partsCost + kMixCost * (partCharsets - 1) < ranked[0].cost))
+    if (chosen < 0 || (partCharsets > 1 && byParts.reading.replacements == 0 &&
+                       partsCost + kMixCost * (partCharsets - 1) < whole[chosen].cost))
         return byParts;
-    std::memcpy(out, ranked[0].text, ranked[0].length + 1);
-    return BestReading{counts[ranked[0].charset], ranked[0].charset, false, 0, 0};
+    const CharsetIndex charset = static_cast<CharsetIndex>(chosen);
+    if (whole[charset].matchesParts)
+        return BestReading{byParts.reading, charset, false, 0, 0};
+    const StandardReading reading = ReadStandardPart(charset, text, length, options, rawBytes, out);
+    return BestReading{reading, charset, false, 0, 0};
 }
 
+// Each part read on its own, whatever the whole reads as.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
     uint32_t cost = 0;
-    return ReadParts(text, length, options, out, scratch, parts, &cost);
+    return ReadParts(text, length, options, !IsTextUtf8(text, length), out, scratch, parts, nullptr,
+                     &cost);
 }

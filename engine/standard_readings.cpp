@@ -260,12 +260,12 @@ inline bool IsWellFormed(const uint8_t* p, size_t length) {
 // ASCII byte behind one (the trail of a Shift_JIS pair may be ASCII); "%" and
 // "+" are never a trail byte and keep their meaning.
 template <typename Decoder>
-StandardReading ReadRuns(const uint8_t* p, size_t length, StandardOptions options, char* out) {
+StandardReading ReadRuns(const uint8_t* p, size_t length, StandardOptions options, bool rawBytes,
+                         char* out) {
     Writer w{out};
     Decoder decoder;
     const uint8_t* const end = p + length;
     const uint8_t plus = options.keepPlus ? '+' : ' ';
-    const bool rawBytes = !IsWellFormed(p, length);
     while (p < end) {
         const uint8_t c = *p;
         if (c == '%') {
@@ -300,12 +300,12 @@ StandardReading ReadRuns(const uint8_t* p, size_t length, StandardOptions option
 
 // The text as JavaScript's unescape reads it, but that "+" is a space unless
 // kept and, in a text that is not UTF-8, a raw byte is the unit of its value.
-StandardReading ReadUnescaped(const uint8_t* p, size_t length, StandardOptions options, char* out) {
+StandardReading ReadUnescaped(const uint8_t* p, size_t length, StandardOptions options,
+                              bool rawBytes, char* out) {
     Writer w{out};
     Utf16Units units;
     const uint8_t* const end = p + length;
     const uint8_t plus = options.keepPlus ? '+' : ' ';
-    const bool rawBytes = !IsWellFormed(p, length);
     while (p < end) {
         const uint8_t c = *p;
         if (c == '%') {
@@ -356,24 +356,33 @@ StandardReading DecodeAll(const uint8_t* bytes, size_t length, char* out) {
 
 StandardReading ReadStandard(CharsetIndex charset, const char* text, size_t length,
                              StandardOptions options, char* out) {
+    return ReadStandardPart(charset, text, length, options, !IsTextUtf8(text, length), out);
+}
+
+StandardReading ReadStandardPart(CharsetIndex charset, const char* text, size_t length,
+                                 StandardOptions options, bool rawBytes, char* out) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     StandardReading reading{0, 0, 0};
     switch (charset) {
         case kCharsetSjis:
-            reading = ReadRuns<ShiftJisDecoder>(p, length, options, out);
+            reading = ReadRuns<ShiftJisDecoder>(p, length, options, rawBytes, out);
             break;
         case kCharsetEuc:
-            reading = ReadRuns<EucJpDecoder>(p, length, options, out);
+            reading = ReadRuns<EucJpDecoder>(p, length, options, rawBytes, out);
             break;
         case kCharsetUtf8:
-            reading = ReadRuns<Utf8Decoder>(p, length, options, out);
+            reading = ReadRuns<Utf8Decoder>(p, length, options, rawBytes, out);
             break;
         case kCharsetUtf16:
-            reading = ReadUnescaped(p, length, options, out);
+            reading = ReadUnescaped(p, length, options, rawBytes, out);
             break;
     }
     out[reading.length] = '\0';
     return reading;
+}
+
+bool IsTextUtf8(const char* text, size_t length) {
+    return IsWellFormed(reinterpret_cast<const uint8_t*>(text), length);
 }
 
 StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, size_t length,

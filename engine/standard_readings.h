@@ -43,6 +43,16 @@ constexpr size_t StandardReadingRoom(size_t length) {
 StandardReading ReadStandard(CharsetIndex charset, const char* text, size_t length,
                              StandardOptions options, char* out);
 
+// A part of a text read as ReadStandard reads it within the whole text:
+// `rawBytes` tells that the whole text is not UTF-8 (IsTextUtf8), so that its
+// non-ASCII bytes are raw bytes.
+StandardReading ReadStandardPart(CharsetIndex charset, const char* text, size_t length,
+                                 StandardOptions options, bool rawBytes, char* out);
+
+// True when the text is well-formed UTF-8: its non-ASCII bytes are then
+// plain text.
+bool IsTextUtf8(const char* text, size_t length);
+
 // The decoder alone, on bytes, for SJIS, EUC and UTF8 (UTF16 writes
 // nothing): the Encoding Standard's decoder of the charset, the end of the
 // bytes its end of stream. `out` has StandardReadingRoom(length) bytes.
