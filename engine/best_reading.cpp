@@ -17,25 +17,24 @@ constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, k
 // beyond the first, so that a text one charset reads well is read whole.
 constexpr uint32_t kMixCost = 4 * 8;
 
-bool IsPartDelimiter(uint8_t c) {
-    switch (c) {
-        case '/':
-        case '?':
-        case '&':
-        case '=':
-        case ';':
-        case '#':
-        case ' ':
-        case '+':
-            return true;
-        default:
-            return false;
+// The bytes that end a part.
+struct DelimiterTable {
+    bool is[256];
+    constexpr DelimiterTable() : is() {
+        const char delimiters[] = "/?&=;# +";
+        for (int i = 0; delimiters[i]; ++i)
+            is[static_cast<uint8_t>(delimiters[i])] = true;
     }
+};
+constexpr DelimiterTable kDelimiters{};
+
+inline bool IsPartDelimiter(uint8_t c) {
+    return kDelimiters.is[c];
 }
 
 // True when some charset reads bytes of the part: an escape, or a raw byte
 // of a text that is not UTF-8 (plain text reads alike in every charset).
-bool HasBytes(const char* text, size_t length, bool rawBytes) {
+bool HasBytes(const char* text, size_t length, bool rawBytes, bool unitEscapes) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     for (size_t i = 0; i < length; ++i) {
         if (p[i] >= 0x80 && rawBytes)
@@ -44,7 +43,7 @@ bool HasBytes(const char* text, size_t length, bool rawBytes) {
             kHexDigits.values[p[i + 2]] < 16)
             return true;
     }
-    return HasUnitEscape(text, length);
+    return unitEscapes && HasUnitEscape(text, length);
 }
 
 int CountOf(CandidateMask charsets) {
@@ -76,10 +75,9 @@ namespace {
 // of each into `out`; `whole`, when not null, gets the sums that tell what
 // each charset reads the whole text as (its parts' readings and the
 // delimiters between them), and `partsCost` what the chosen readings cost.
-BestReading ReadParts(const char* text, size_t length, StandardOptions options, bool rawBytes,
-                      char* out, char* scratch, PartCharset* parts, WholeTally* whole,
-                      uint32_t* partsCost) {
-    const CandidateMask charsets = StandardCharsetsOf(text, length);
+BestReading ReadParts(const char* text, size_t length, StandardOptions options,
+                      CandidateMask charsets, bool rawBytes, char* out, char* scratch,
+                      PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
     BestReading byParts{{0, 0, 0}, kCharsetUtf8, true, 0, 0};
     *partsCost = 0;
@@ -100,8 +98,7 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options, 
                 ranked[count++] = RankedReading{charset, room, counts[charset].length,
                                                 counts[charset].replacements, 0};
             }
-            RankReadings(ranked, count);
-            const RankedReading& best = ranked[0];
+            const RankedReading& best = ranked[BestOfReadings(ranked, count)];
             for (int i = 0; whole && i < count; ++i) {
                 WholeTally& tally = whole[ranked[i].charset];
                 const StandardReading& c = counts[ranked[i].charset];
@@ -109,15 +106,17 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options, 
                 tally.counts.replacements += c.replacements;
                 tally.counts.zeros += c.zeros;
                 tally.cost += ranked[i].cost;
-                tally.matchesParts = tally.matchesParts && ranked[i].length == best.length &&
-                                     std::memcmp(ranked[i].text, best.text, best.length) == 0;
+                tally.matchesParts = tally.matchesParts &&
+                                     (&ranked[i] == &best ||
+                                      (ranked[i].length == best.length &&
+                                       std::memcmp(ranked[i].text, best.text, best.length) == 0));
             }
             std::memcpy(out + byParts.reading.length, best.text, best.length);
             byParts.reading.length += best.length;
             byParts.reading.replacements += best.replacements;
             byParts.reading.zeros += counts[best.charset].zeros;
             *partsCost += best.cost;
-            if (HasBytes(text + start, end - start, rawBytes)) {
+            if (HasBytes(text + start, end - start, rawBytes, charsets & kCandidateUtf16)) {
                 byParts.partCharsets |= CandidateOf(best.charset);
                 if (parts)
                     parts[byParts.parts] = PartCharset{start, end - start, best.charset};
@@ -150,8 +149,8 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
     const bool rawBytes = !IsTextUtf8(text, length);
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    const BestReading byParts =
-        ReadParts(text, length, options, rawBytes, out, scratch, parts, whole, &partsCost);
+    const BestReading byParts = ReadParts(text, length, options, charsets, rawBytes, out, scratch,
+                                          parts, whole, &partsCost);
 
     // The likeliest whole reading without U+FFFD, the charsets' order settling ties.
     int chosen = -1;
@@ -176,6 +175,6 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
     uint32_t cost = 0;
-    return ReadParts(text, length, options, !IsTextUtf8(text, length), out, scratch, parts, nullptr,
-                     &cost);
+    return ReadParts(text, length, options, StandardCharsetsOf(text, length),
+                     !IsTextUtf8(text, length), out, scratch, parts, nullptr, &cost);
 }

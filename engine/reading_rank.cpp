@@ -1,5 +1,7 @@
 #include "reading_rank.h"
 
+#include <cstring>
+
 #include "cp932_table.h"
 #include "utf8.h"
 
@@ -55,23 +57,33 @@ RankClass RankClassOf(uint32_t code) {
     return kRankOther;
 }
 
+// A reading is well-formed UTF-8, as every reading is written: its
+// characters are taken without checks.
 uint32_t ReadingCost(const char* text, size_t length) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     uint32_t cost = 0;
     RankClass before = kRankAscii;
     for (size_t i = 0; i < length;) {
-        if (p[i] < 0x80) {  // ASCII beside ASCII costs nothing
+        const uint8_t c = p[i];
+        uint32_t code;
+        if (c < 0x80) {
             cost += kRankClassCosts[before][kRankAscii];
             before = kRankAscii;
             ++i;
             continue;
         }
-        const Utf8Character character = NextUtf8Character(p + i, length - i);
-        i += character.length;
-        const RankClass rank = RankClassOf(character.code);
+        if (c >= 0xE0 && c < 0xF0 && length - i >= 3) {
+            code = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+            i += 3;
+        } else {
+            const Utf8Character character = NextUtf8Character(p + i, length - i);
+            code = character.code;
+            i += character.length;
+        }
+        const RankClass rank = RankClassOf(code);
         cost += kRankClassCosts[before][rank];
         if (HasPairLevel(rank))
-            cost += 4 * (PairLevel(character.code) + 2);
+            cost += 4 * (PairLevel(code) + 2);
         before = rank;
     }
     return cost + kRankClassCosts[before][kRankAscii];
@@ -99,4 +111,35 @@ int RankReadings(RankedReading* readings, int count) {
         }
     }
     return candidates;
+}
+
+int BestOfReadings(RankedReading* readings, int count) {
+    size_t fewest = readings[0].replacements;
+    for (int i = 0; i < count; ++i) {
+        readings[i].cost = 0;
+        if (readings[i].replacements < fewest)
+            fewest = readings[i].replacements;
+    }
+    int first = -1;
+    bool differ = false;
+    for (int i = 0; i < count; ++i) {
+        if (readings[i].replacements != fewest)
+            continue;
+        if (first < 0)
+            first = i;
+        else if (readings[i].length != readings[first].length ||
+                 std::memcmp(readings[i].text, readings[first].text, readings[i].length) != 0)
+            differ = true;
+    }
+    if (!differ)
+        return first;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (readings[i].replacements != fewest)
+            continue;
+        readings[i].cost = ReadingCost(readings[i].text, readings[i].length);
+        if (best < 0 || readings[i].cost < readings[best].cost)
+            best = i;
+    }
+    return best;
 }

@@ -43,3 +43,10 @@ struct RankedReading {
 // rest by fewest U+FFFD, then by cost; ties keep the charsets' order.
 // At most kCharsetCount readings; returns how many are candidates.
 int RankReadings(RankedReading* readings, int count);
+
+// The index of the reading RankReadings would put first, with costs worked
+// out only where the choice needs them: among the readings with the fewest
+// U+FFFD, and only when they differ. Every other cost is left 0, so that
+// costs summed over the parts of a text compare as whole costs would,
+// between charsets that read every part without U+FFFD.
+int BestOfReadings(RankedReading* readings, int count);

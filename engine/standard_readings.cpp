@@ -44,6 +44,29 @@ struct Writer {
     }
 };
 
+inline unsigned HexValue(uint8_t c) {
+    return kHexDigits.values[c];
+}
+
+// The byte of a "%XX" escape at `p`, of which `left` bytes may be read, or -1.
+inline int EscapedByte(const uint8_t* p, size_t left) {
+    if (left < 3 || HexValue(p[1]) > 15 || HexValue(p[2]) > 15)
+        return -1;
+    return static_cast<int>(HexValue(p[1]) << 4 | HexValue(p[2]));
+}
+
+// The bytes of `count` "%XX" escapes one behind another at `p`, or false.
+inline bool EscapedBytes(const uint8_t* p, size_t left, int count, uint8_t* bytes) {
+    if (left < static_cast<size_t>(3 * count))
+        return false;
+    for (int i = 0; i < count; ++i, p += 3) {
+        if (p[0] != '%' || HexValue(p[1]) > 15 || HexValue(p[2]) > 15)
+            return false;
+        bytes[i] = static_cast<uint8_t>(HexValue(p[1]) << 4 | HexValue(p[2]));
+    }
+    return true;
+}
+
 constexpr uint8_t kHalfWidthFirst = 0xA1, kHalfWidthLast = 0xDF;
 
 inline char16_t HalfWidthKatakana(uint8_t byte) {
@@ -83,6 +106,21 @@ public:
             lead_ = 0;
             w.Replacement();
         }
+    }
+
+    // A character of two escaped bytes at `p` in one go, while no byte
+    // waits: the form of nearly every character of an escaped Japanese
+    // text. The text bytes taken, or 0.
+    size_t TakeEscapedCharacter(const uint8_t* p, size_t left, Writer& w) {
+        uint8_t bytes[2];
+        if (lead_ || !EscapedBytes(p, left, 2, bytes) || !IsCp932LeadByte(bytes[0]) ||
+            bytes[1] < kCp932FirstTrail || bytes[1] > kCp932LastTrail || bytes[1] == 0x7F)
+            return 0;
+        const char16_t unit = Cp932PairUnit(bytes[0], bytes[1]);
+        if (!unit)
+            return 0;
+        w.TableUnit(unit);
+        return 6;
     }
 
 private:
@@ -136,6 +174,20 @@ public:
         }
     }
 
+    // As ShiftJisDecoder's: a JIS X 0208 pair of two escaped bytes.
+    size_t TakeEscapedCharacter(const uint8_t* p, size_t left, Writer& w) {
+        uint8_t bytes[2];
+        if (lead_ || !EscapedBytes(p, left, 2, bytes) || !IsEucByte(bytes[0]) ||
+            !IsEucByte(bytes[1]))
+            return 0;
+        const char16_t unit =
+            Cp932PairUnit(kSjisPairs.lead[bytes[0]], kSjisPairs.trail[bytes[0] & 1][bytes[1]]);
+        if (!unit)
+            return 0;
+        w.TableUnit(unit);
+        return 6;
+    }
+
 private:
     static constexpr uint8_t kSingleShift3 = 0x8F;  // a JIS X 0212 pair follows
     uint8_t lead_ = 0;
@@ -182,6 +234,17 @@ public:
         }
     }
 
+    // A character of three escaped bytes whose lead is neither 0xE0 nor
+    // 0xED (kana and kanji), while no byte waits.
+    size_t TakeEscapedCharacter(const uint8_t* p, size_t left, Writer& w) {
+        uint8_t bytes[3];
+        if (needed_ || !EscapedBytes(p, left, 3, bytes) || bytes[0] < 0xE1 || bytes[0] > 0xEF ||
+            bytes[0] == 0xED || (bytes[1] & 0xC0) != 0x80 || (bytes[2] & 0xC0) != 0x80)
+            return 0;
+        w.Copy(bytes, 3);
+        return 9;
+    }
+
 private:
     uint32_t code_ = 0;
     uint8_t needed_ = 0;
@@ -219,17 +282,6 @@ public:
 private:
     uint32_t high_ = 0;
 };
-
-inline unsigned HexValue(uint8_t c) {
-    return kHexDigits.values[c];
-}
-
-// The byte of a "%XX" escape at `p`, of which `left` bytes may be read, or -1.
-inline int EscapedByte(const uint8_t* p, size_t left) {
-    if (left < 3 || HexValue(p[1]) > 15 || HexValue(p[2]) > 15)
-        return -1;
-    return static_cast<int>(HexValue(p[1]) << 4 | HexValue(p[2]));
-}
 
 // The unit of a "%uXXXX" escape at `p`, or -1.
 inline long UnitEscape(const uint8_t* p, size_t left) {
@@ -269,6 +321,11 @@ StandardReading ReadRuns(const uint8_t* p, size_t length, StandardOptions option
     while (p < end) {
         const uint8_t c = *p;
         if (c == '%') {
+            const size_t taken = decoder.TakeEscapedCharacter(p, end - p, w);
+            if (taken) {
+                p += taken;
+                continue;
+            }
             const int byte = EscapedByte(p, end - p);
             if (byte >= 0) {
                 decoder.Take(static_cast<uint8_t>(byte), w);
@@ -407,8 +464,8 @@ StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, 
 
 bool HasUnitEscape(const char* text, size_t length) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    for (size_t i = 0; i < length; ++i)
-        if (p[i] == '%' && UnitEscape(p + i, length - i) >= 0)
+    for (size_t i = 0; i + 5 < length; ++i)
+        if (p[i] == '%' && p[i + 1] == 'u' && UnitEscape(p + i, length - i) >= 0)
             return true;
     return false;
 }
