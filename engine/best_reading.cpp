@@ -57,8 +57,35 @@ int CountOf(CandidateMask charsets) {
 struct WholeTally {
     StandardReading counts{0, 0, 0};
     uint32_t cost = 0;
-    bool matchesParts = true;  // its reading of every part is the one chosen
 };
+
+// The charsets of the text, those without U+FFFD by cost, then by fewest
+// U+FFFD, into `best`'s list of whole readings.
+void ListWholeReadings(const WholeTally* whole, CandidateMask charsets, char* scratch, size_t slot,
+                       BestReading* best) {
+    uint32_t costs[kCharsetCount];
+    best->wholeCount = 0;
+    for (CharsetIndex charset : kTieOrder) {
+        if (!(charsets & CandidateOf(charset)))
+            continue;
+        const WholeTally& tally = whole[charset];
+        int i = best->wholeCount++;
+        auto before = [&](int j) {
+            const StandardReading& other = best->wholes[j].counts;
+            if ((tally.counts.replacements == 0) != (other.replacements == 0))
+                return tally.counts.replacements == 0;
+            if (tally.counts.replacements != other.replacements)
+                return tally.counts.replacements < other.replacements;
+            return tally.cost < costs[j];
+        };
+        for (; i > 0 && before(i - 1); --i) {
+            best->wholes[i] = best->wholes[i - 1];
+            costs[i] = costs[i - 1];
+        }
+        best->wholes[i] = WholeReading{charset, scratch + charset * slot, tally.counts};
+        costs[i] = tally.cost;
+    }
+}
 
 }  // namespace
 
@@ -71,15 +98,18 @@ CandidateMask StandardCharsetsOf(const char* text, size_t length) {
 
 namespace {
 
-// Each part between delimiters read in every charset once, the best reading
-// of each into `out`; `whole`, when not null, gets the sums that tell what
-// each charset reads the whole text as (its parts' readings and the
-// delimiters between them), and `partsCost` what the chosen readings cost.
+// Each part between delimiters read in every charset once: each charset's
+// readings of the parts, with the delimiters between them, make its reading
+// of the whole text in its slot of `scratch` and its sums in `whole`; the
+// best reading of each part goes to `out`, and `partsCost` gets what those
+// cost together.
 BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                       CandidateMask charsets, bool rawBytes, char* out, char* scratch,
                       PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
-    BestReading byParts{{0, 0, 0}, kCharsetUtf8, true, 0, 0};
+    BestReading byParts{};
+    byParts.byParts = true;
+    byParts.charset = kCharsetUtf8;
     *partsCost = 0;
     for (size_t start = 0; start <= length;) {
         size_t end = start;
@@ -92,24 +122,20 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             for (CharsetIndex charset : kTieOrder) {
                 if (!(charsets & CandidateOf(charset)))
                     continue;
-                char* room = scratch + charset * slot;
+                char* room = scratch + charset * slot + whole[charset].counts.length;
                 counts[charset] =
                     ReadStandardPart(charset, text + start, end - start, options, rawBytes, room);
                 ranked[count++] = RankedReading{charset, room, counts[charset].length,
                                                 counts[charset].replacements, 0};
             }
             const RankedReading& best = ranked[BestOfReadings(ranked, count)];
-            for (int i = 0; whole && i < count; ++i) {
+            for (int i = 0; i < count; ++i) {
                 WholeTally& tally = whole[ranked[i].charset];
                 const StandardReading& c = counts[ranked[i].charset];
                 tally.counts.length += c.length;
                 tally.counts.replacements += c.replacements;
                 tally.counts.zeros += c.zeros;
                 tally.cost += ranked[i].cost;
-                tally.matchesParts = tally.matchesParts &&
-                                     (&ranked[i] == &best ||
-                                      (ranked[i].length == best.length &&
-                                       std::memcmp(ranked[i].text, best.text, best.length) == 0));
             }
             std::memcpy(out + byParts.reading.length, best.text, best.length);
             byParts.reading.length += best.length;
@@ -126,13 +152,19 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         if (end == length)
             break;
         const uint8_t delimiter = static_cast<uint8_t>(text[end]);
-        out[byParts.reading.length++] = delimiter == '+' && !options.keepPlus ? ' ' : delimiter;
-        for (int i = 0; whole && i < kCharsetCount; ++i)
-            ++whole[i].counts.length;
+        const char written =
+            delimiter == '+' && !options.keepPlus ? ' ' : static_cast<char>(delimiter);
+        out[byParts.reading.length++] = written;
+        for (CharsetIndex charset : kTieOrder)
+            if (charsets & CandidateOf(charset))
+                scratch[charset * slot + whole[charset].counts.length++] = written;
         start = end + 1;
     }
     out[byParts.reading.length] = '\0';
-
+    for (CharsetIndex charset : kTieOrder)
+        if (charsets & CandidateOf(charset))
+            scratch[charset * slot + whole[charset].counts.length] = '\0';
+    ListWholeReadings(whole, charsets, scratch, slot, &byParts);
     return byParts;
 }
 
@@ -141,40 +173,34 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
 // The whole is taken unless no charset reads it without U+FFFD, or its
 // parts read in several charsets are likelier (as an address with a UTF-8
 // path and a Shift_JIS query is than its Shift_JIS reading, which is often
-// without U+FFFD). The parts are read once, and the whole again only when
-// its charset is not the one chosen for every part.
+// without U+FFFD). Every charset reads each part once.
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts) {
     const CandidateMask charsets = StandardCharsetsOf(text, length);
-    const bool rawBytes = !IsTextUtf8(text, length);
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    const BestReading byParts = ReadParts(text, length, options, charsets, rawBytes, out, scratch,
-                                          parts, whole, &partsCost);
-
-    // The likeliest whole reading without U+FFFD, the charsets' order settling ties.
-    int chosen = -1;
-    for (CharsetIndex charset : kTieOrder) {
-        const WholeTally& tally = whole[charset];
-        if ((charsets & CandidateOf(charset)) && tally.counts.replacements == 0 &&
-            (chosen < 0 || tally.cost < whole[chosen].cost))
-            chosen = charset;
-    }
-    const int partCharsets = CountOf(byParts.partCharsets);
-    if (chosen < 0 || (partCharsets > 1 && byParts.reading.replacements == 0 &&
-                       partsCost + kMixCost * (partCharsets - 1) < whole[chosen].cost))
-        return byParts;
-    const CharsetIndex charset = static_cast<CharsetIndex>(chosen);
-    if (whole[charset].matchesParts)
-        return BestReading{byParts.reading, charset, false, 0, 0};
-    const StandardReading reading = ReadStandardPart(charset, text, length, options, rawBytes, out);
-    return BestReading{reading, charset, false, 0, 0};
+    BestReading best = ReadParts(text, length, options, charsets, !IsTextUtf8(text, length), out,
+                                 scratch, parts, whole, &partsCost);
+    const WholeReading& first = best.wholes[0];
+    const int partCharsets = CountOf(best.partCharsets);
+    if (first.counts.replacements != 0 ||
+        (partCharsets > 1 && best.reading.replacements == 0 &&
+         partsCost + kMixCost * (partCharsets - 1) < whole[first.charset].cost))
+        return best;
+    std::memcpy(out, first.text, first.counts.length + 1);
+    best.reading = first.counts;
+    best.charset = first.charset;
+    best.byParts = false;
+    best.partCharsets = 0;
+    best.parts = 0;
+    return best;
 }
 
 // Each part read on its own, whatever the whole reads as.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
+    WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
     return ReadParts(text, length, options, StandardCharsetsOf(text, length),
-                     !IsTextUtf8(text, length), out, scratch, parts, nullptr, &cost);
+                     !IsTextUtf8(text, length), out, scratch, parts, whole, &cost);
 }

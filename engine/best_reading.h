@@ -18,12 +18,23 @@ struct PartCharset {
     CharsetIndex charset;
 };
 
+// A charset's reading of the whole text, in the scratch room.
+struct WholeReading {
+    CharsetIndex charset;
+    const char* text;  // zero-terminated
+    StandardReading counts;
+};
+
 struct BestReading {
     StandardReading reading;  // the counts of what was written
     CharsetIndex charset;     // the whole text's charset, when not by parts
     bool byParts;
     CandidateMask partCharsets;  // by parts: the charsets the parts were read in
     size_t parts;                // by parts: the parts with bytes, each read on its own
+    // Every charset's reading of the whole text, best first: those without
+    // U+FFFD (the candidates) by how likely they are, then by fewest U+FFFD.
+    int wholeCount;
+    WholeReading wholes[kCharsetCount];
 };
 
 // Room for the best reading of a text of `length` bytes, the zero behind it
@@ -44,9 +55,9 @@ constexpr size_t PartListRoom(size_t length) {
 CandidateMask StandardCharsetsOf(const char* text, size_t length);
 
 // The best reading of the text into `out` (BestReadingRoom(length) bytes),
-// with `scratch` (BestReadingScratchRoom(length) bytes) for the readings
-// chosen among. `parts`, when not null, has PartListRoom(length) entries and
-// gets each part read on its own.
+// with `scratch` (BestReadingScratchRoom(length) bytes) for the whole
+// readings, which stay there for the caller until the next call. `parts`, when not null, has
+// PartListRoom(length) entries and gets each part read on its own.
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts);
 

@@ -462,10 +462,16 @@ StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, 
     return reading;
 }
 
+// Each "u" is looked at: fewer of them than of "%" in an escaped text.
 bool HasUnitEscape(const char* text, size_t length) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    for (size_t i = 0; i + 5 < length; ++i)
-        if (p[i] == '%' && p[i + 1] == 'u' && UnitEscape(p + i, length - i) >= 0)
+    const char* const end = text + length;
+    for (const char* p = text + 1; p < end; ++p) {
+        p = static_cast<const char*>(std::memchr(p, 'u', static_cast<size_t>(end - p)));
+        if (!p)
+            return false;
+        if (p[-1] == '%' && UnitEscape(reinterpret_cast<const uint8_t*>(p - 1),
+                                       static_cast<size_t>(end - p + 1)) >= 0)
             return true;
+    }
     return false;
 }

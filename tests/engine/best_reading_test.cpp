@@ -18,6 +18,7 @@ struct Best {
     std::string text;
     BestReading best;
     std::vector<PartCharset> parts;
+    std::vector<std::string> wholes;  // the whole readings' texts, as best.wholes
 };
 
 Best ReadBestOf(const std::string& text) {
@@ -27,7 +28,10 @@ Best ReadBestOf(const std::string& text) {
     const BestReading best = ReadBest(text.data(), text.size(), StandardOptions{false}, out.data(),
                                       scratch.data(), parts.data());
     parts.resize(best.parts);
-    return Best{std::string(out.data(), best.reading.length), best, parts};
+    std::vector<std::string> wholes;
+    for (int i = 0; i < best.wholeCount; ++i)
+        wholes.emplace_back(best.wholes[i].text, best.wholes[i].counts.length);
+    return Best{std::string(out.data(), best.reading.length), best, parts, wholes};
 }
 
 TEST(BestReading, TheLikeliestCharsetComesFirst) {
@@ -55,6 +59,29 @@ TEST(BestReading, TheLikeliestCharsetComesFirst) {
             << Visible(c.text) << ": " << kCharsetNames[best.best.charset];
         EXPECT_FALSE(best.best.byParts) << Visible(c.text);
     }
+}
+
+// Every charset's whole reading comes too, best first: the candidates by
+// how likely they are, then the rest by fewest U+FFFD.
+TEST(BestReading, EveryWholeReadingComesBestFirst) {
+    const Best best = ReadBestOf("%E6%97%A5%E6%9C%AC");
+    ASSERT_EQ(best.best.wholeCount, 3);
+    EXPECT_EQ(best.best.wholes[0].charset, kCharsetUtf8);
+    EXPECT_EQ(best.wholes[0], "日本");
+    EXPECT_EQ(best.best.wholes[1].charset, kCharsetSjis);
+    EXPECT_EQ(best.wholes[1], "譌･譛ｬ");
+    EXPECT_EQ(best.best.wholes[2].charset, kCharsetEuc);
+    EXPECT_GT(best.best.wholes[2].counts.replacements, 0u);
+
+    const Best mixed = ReadBestOf("x=%E3%81%82&y=%82%A0");
+    ASSERT_EQ(mixed.best.wholeCount, 3);
+    EXPECT_EQ(mixed.wholes[0], "x=縺\uFFFD&y=あ");      // SJIS: one U+FFFD
+    EXPECT_EQ(mixed.wholes[1], "x=あ&y=\uFFFD\uFFFD");  // UTF8: two
+    EXPECT_EQ(mixed.best.wholes[1].counts.replacements, 2u);
+
+    const Best unescaped = ReadBestOf("%u3042%u3044+%u3046");
+    ASSERT_EQ(unescaped.best.wholeCount, 4);
+    EXPECT_EQ(unescaped.best.wholes[0].charset, kCharsetUtf16);
 }
 
 TEST(BestReading, MixedTextIsReadPartByPart) {
