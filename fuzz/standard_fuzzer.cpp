@@ -7,7 +7,9 @@
 // with a zero behind it and no more U+FFFD than it counts beyond those of the
 // text; plain UTF-8 text with no "%" and "+" kept reads as itself in every
 // charset; the best reading, when not by parts, is its charset's reading, and
-// by parts, its parts are pieces of the text in order.
+// by parts, its parts are pieces of the text in order; each whole reading
+// that the best reading lists, made of its parts' readings, is the reading
+// of the whole text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -91,6 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const BestReading best =
         ReadBest(input.data(), text.size(), options, out.data(), scratch.data(), parts.get());
     CheckWritten("the best reading", out, outSize, best.reading, ReplacementsIn(text), text);
+    // The whole readings, made of the parts' readings, are the readings of the whole.
+    FUZZ_CHECK(best.wholeCount >= 3, "the whole readings of " + Visible(text));
+    for (int i = 0; i < best.wholeCount; ++i) {
+        const WholeReading& whole = best.wholes[i];
+        FUZZ_CHECK(std::string(whole.text, whole.counts.length) == readings[whole.charset] &&
+                       whole.text[whole.counts.length] == 0,
+                   std::string(kNames[whole.charset]) + " whole reading of " + Visible(text));
+    }
     if (!best.byParts) {
         FUZZ_CHECK(std::string(out.data(), best.reading.length) == readings[best.charset],
                    "the best reading of " + Visible(text));
