@@ -31,12 +31,21 @@ struct Writer {
         reading.zeros += code == 0;
         reading.length += WriteUtf8(code, out + reading.length);
     }
-    // A unit from a table, 0 where the bytes form no character.
+    // A unit from a table, 0 where the bytes form no character. Kana and
+    // kanji, nearly every unit of a Japanese text, take three bytes: that
+    // form comes first.
     void TableUnit(char16_t unit) {
-        if (unit == 0)
+        if (unit >= 0x800) {
+            char* o = out + reading.length;
+            o[0] = static_cast<char>(0xE0 | unit >> 12);
+            o[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+            o[2] = static_cast<char>(0x80 | (unit & 0x3F));
+            reading.length += 3;
+        } else if (unit == 0) {
             Replacement();
-        else
+        } else {
             reading.length += WriteUtf8(unit, out + reading.length);
+        }
     }
     void Copy(const uint8_t* bytes, size_t count) {
         std::memcpy(out + reading.length, bytes, count);
@@ -312,10 +321,9 @@ inline bool IsWellFormed(const uint8_t* p, size_t length) {
 // ASCII byte behind one (the trail of a Shift_JIS pair may be ASCII); "%" and
 // "+" are never a trail byte and keep their meaning.
 template <typename Decoder>
-StandardReading ReadRuns(const uint8_t* p, size_t length, StandardOptions options, bool rawBytes,
-                         char* out) {
+StandardReading ReadRuns(Decoder decoder, const uint8_t* p, size_t length, StandardOptions options,
+                         bool rawBytes, char* out) {
     Writer w{out};
-    Decoder decoder;
     const uint8_t* const end = p + length;
     const uint8_t plus = options.keepPlus ? '+' : ' ';
     while (p < end) {
@@ -336,9 +344,11 @@ StandardReading ReadRuns(const uint8_t* p, size_t length, StandardOptions option
             w.Ascii(c);
             ++p;
         } else if (c < 0x80) {
-            decoder.End(w);
-            w.Ascii(c == '+' ? plus : c);
-            ++p;
+            decoder.End(w);  // plain text up to the next "%" or non-ASCII byte
+            do {
+                w.Ascii(*p == '+' ? plus : *p);
+                ++p;
+            } while (p < end && *p < 0x80 && *p != '%');
         } else if (rawBytes) {
             decoder.Take(c, w);
             ++p;
@@ -400,13 +410,28 @@ StandardReading ReadUnescaped(const uint8_t* p, size_t length, StandardOptions o
 }
 
 template <typename Decoder>
-StandardReading DecodeAll(const uint8_t* bytes, size_t length, char* out) {
+StandardReading DecodeAll(Decoder decoder, const uint8_t* bytes, size_t length, char* out) {
     Writer w{out};
-    Decoder decoder;
     for (size_t i = 0; i < length; ++i)
         decoder.Take(bytes[i], w);
     decoder.End(w);
     return w.reading;
+}
+
+// `run` with a fresh decoder of the charset; an empty reading for UTF16,
+// which has none.
+template <typename Run>
+StandardReading WithDecoder(CharsetIndex charset, Run run) {
+    switch (charset) {
+        case kCharsetSjis:
+            return run(ShiftJisDecoder());
+        case kCharsetEuc:
+            return run(EucJpDecoder());
+        case kCharsetUtf8:
+            return run(Utf8Decoder());
+        default:
+            return StandardReading{0, 0, 0};
+    }
 }
 
 }  // namespace
@@ -419,21 +444,11 @@ StandardReading ReadStandard(CharsetIndex charset, const char* text, size_t leng
 StandardReading ReadStandardPart(CharsetIndex charset, const char* text, size_t length,
                                  StandardOptions options, bool rawBytes, char* out) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    StandardReading reading{0, 0, 0};
-    switch (charset) {
-        case kCharsetSjis:
-            reading = ReadRuns<ShiftJisDecoder>(p, length, options, rawBytes, out);
-            break;
-        case kCharsetEuc:
-            reading = ReadRuns<EucJpDecoder>(p, length, options, rawBytes, out);
-            break;
-        case kCharsetUtf8:
-            reading = ReadRuns<Utf8Decoder>(p, length, options, rawBytes, out);
-            break;
-        case kCharsetUtf16:
-            reading = ReadUnescaped(p, length, options, rawBytes, out);
-            break;
-    }
+    const StandardReading reading =
+        charset == kCharsetUtf16 ? ReadUnescaped(p, length, options, rawBytes, out)
+                                 : WithDecoder(charset, [&](auto decoder) {
+                                       return ReadRuns(decoder, p, length, options, rawBytes, out);
+                                   });
     out[reading.length] = '\0';
     return reading;
 }
@@ -444,20 +459,8 @@ bool IsTextUtf8(const char* text, size_t length) {
 
 StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, size_t length,
                                     char* out) {
-    StandardReading reading{0, 0, 0};
-    switch (charset) {
-        case kCharsetSjis:
-            reading = DecodeAll<ShiftJisDecoder>(bytes, length, out);
-            break;
-        case kCharsetEuc:
-            reading = DecodeAll<EucJpDecoder>(bytes, length, out);
-            break;
-        case kCharsetUtf8:
-            reading = DecodeAll<Utf8Decoder>(bytes, length, out);
-            break;
-        case kCharsetUtf16:
-            break;
-    }
+    const StandardReading reading =
+        WithDecoder(charset, [&](auto decoder) { return DecodeAll(decoder, bytes, length, out); });
     out[reading.length] = '\0';
     return reading;
 }
