@@ -1,21 +1,23 @@
+#!/usr/bin/env node
 // Writes jis0212_table_data.inc: the JIS X 0212 characters of the EUC-JP
 // decoder (a 0x8F byte, then a row and a cell byte), as the browser's own
 // TextDecoder("euc-jp") reads every such triple. It checks on the way that
 // the browser reads every Shift_JIS pair, and every EUC-JP pair of JIS X 0208,
 // as the code page 932 pairs of cp932_table_data.inc, so that the standard
 // readings can take those pairs from that table.
-//   VARNOKE_NODE_MODULES=<folder holding node_modules/playwright-core> \
-//     node engine/make_jis0212_table.mjs > engine/jis0212_table_data.inc
-// tests/web runs the same npm install (build/web/tests/web/npm).
+//   VARNOKE_NODE_MODULES=build/web/tests/web/npm \
+//     engine/make_jis0212_table.mjs > engine/jis0212_table_data.inc
+// where the folder holds node_modules/playwright-core, as tests/web's npm
+// install leaves it (or give the folder as the argument).
 import { existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
-const modules = process.env.VARNOKE_NODE_MODULES;
+const modules = process.argv[2] ?? process.env.VARNOKE_NODE_MODULES;
 if (!modules) {
-  console.error("make_jis0212_table: set VARNOKE_NODE_MODULES to where playwright-core is installed");
+  console.error("make_jis0212_table: give the folder where npm installed playwright-core");
   process.exit(2);
 }
 const { chromium } = createRequire(join(resolve(modules), "node_modules", "/"))("playwright-core");

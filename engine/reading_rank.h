@@ -1,6 +1,8 @@
 // The readings of one text ranked by how likely each is as text: Japanese
-// as a word list of it has it (make_reading_rank_table.py), or text in
-// other languages, whose letters cost a set amount.
+// as a word list of it has it, or text in other languages, whose letters
+// cost a set amount. The table (reading_rank_data.inc) is made from
+// mecab-ipadic's word lists and committed; tests/engine checks it against them:
+//   python3 engine/make_reading_rank_table.py > engine/reading_rank_data.inc
 #pragma once
 
 #include <cstddef>
