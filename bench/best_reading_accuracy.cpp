@@ -4,6 +4,10 @@
 // manpages-ja), escaped in Shift_JIS, EUC-JP and UTF-8, and mixed: a UTF-8
 // path with a Shift_JIS or EUC-JP query. A figure, never a pass or a failure.
 //   best_reading_accuracy WORDS-FILE
+//   best_reading_accuracy WORDS-FILE --sample N   (N two-word addresses of each
+//       group, as lines of group, address and what it reads as, for the
+//       comparison with nkf in bench/best_reading_accuracy.sh)
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
@@ -93,8 +97,9 @@ std::string In(Group group, const Word& word, bool query) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: best_reading_accuracy WORDS-FILE\n");
+    const bool sample = argc == 4 && std::string(argv[2]) == "--sample";
+    if (argc != 2 && !sample) {
+        std::fprintf(stderr, "usage: best_reading_accuracy WORDS-FILE [--sample N]\n");
         return 2;
     }
     std::ifstream file(argv[1]);
@@ -109,6 +114,23 @@ int main(int argc, char** argv) {
     if (words.size() < 2) {
         std::fprintf(stderr, "best_reading_accuracy: too few words in %s\n", argv[1]);
         return 1;
+    }
+    if (sample) {
+        const size_t count = std::strtoul(argv[3], nullptr, 10);
+        const size_t step = count ? std::max<size_t>(1, words.size() / count) : 1;
+        for (int g = 0; g < kGroupCount; ++g) {
+            const Group group = static_cast<Group>(g);
+            for (size_t n = 0, taken = 0; n < words.size() && taken < count; n += step, ++taken) {
+                const Word& first = words[n];
+                const Word& second = words[(n * 7919 + 13) % words.size()];
+                std::printf(
+                    "%d\thttps://www.example.jp/wiki/%s?q=%s&lang=ja\t"
+                    "https://www.example.jp/wiki/%s?q=%s&lang=ja\n",
+                    g, In(group, first, false).c_str(), In(group, second, true).c_str(),
+                    first.text.c_str(), second.text.c_str());
+            }
+        }
+        return 0;
     }
     // [group][0]: addresses of one character in escapes; [1]: two or more.
     Tally tallies[kGroupCount][2];
