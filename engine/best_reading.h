@@ -2,7 +2,10 @@
 // charsets that read all its bytes without a U+FFFD, the likeliest as text
 // (reading_rank.h); and when none does, each part between ASCII delimiters
 // ("/", "?", "&", "=", ";", "#", space and "+") detected and read on its
-// own, so that an address with a UTF-8 path and a Shift_JIS query reads whole.
+// own, so that an address with a UTF-8 path and a Shift_JIS query reads
+// whole. Parts read in several charsets win over a whole reading without
+// U+FFFD too when they are likelier by more than a set cost for each charset
+// beyond the first: a UTF-8 path is often a Shift_JIS reading without U+FFFD.
 #pragma once
 
 #include <cstddef>
@@ -56,8 +59,9 @@ CandidateMask StandardCharsetsOf(const char* text, size_t length);
 
 // The best reading of the text into `out` (BestReadingRoom(length) bytes),
 // with `scratch` (BestReadingScratchRoom(length) bytes) for the whole
-// readings, which stay there for the caller until the next call. `parts`, when not null, has
-// PartListRoom(length) entries and gets each part read on its own.
+// readings, which stay there for the caller until the next call. `parts`,
+// when not null, has PartListRoom(length) entries and gets each part read on
+// its own (BestReading::parts of them when by parts).
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts);
 
