@@ -1,0 +1,206 @@
+#include "best_reading.h"
+
+#include <cstring>
+
+#include "number_parsing.h"
+#include "reading_rank.h"
+#include "unicode_readings.h"
+
+namespace {
+
+// The charsets in the order in which a tie is settled: a text whose
+// readings are all alike (one with no escape) is UTF-8 text.
+constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, kCharsetEuc,
+                                                   kCharsetUtf16};
+
+// Reading a text in more than one charset costs this much for each charset
+// beyond the first, so that a text one charset reads well is read whole.
+constexpr uint32_t kMixCost = 4 * 8;
+
+// The bytes that end a part.
+struct DelimiterTable {
+    bool is[256];
+    constexpr DelimiterTable() : is() {
+        const char delimiters[] = "/?&=;# +";
+        for (int i = 0; delimiters[i]; ++i)
+            is[static_cast<uint8_t>(delimiters[i])] = true;
+    }
+};
+constexpr DelimiterTable kDelimiters{};
+
+inline bool IsPartDelimiter(uint8_t c) {
+    return kDelimiters.is[c];
+}
+
+// True when some charset reads bytes of the part: an escape, or a raw byte
+// of a text that is not UTF-8 (plain text reads alike in every charset).
+bool HasBytes(const char* text, size_t length, bool rawBytes, bool unitEscapes) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    for (size_t i = 0; i < length; ++i) {
+        if (p[i] >= 0x80 && rawBytes)
+            return true;
+        if (p[i] == '%' && length - i > 2 && kHexDigits.values[p[i + 1]] < 16 &&
+            kHexDigits.values[p[i + 2]] < 16)
+            return true;
+    }
+    return unitEscapes && HasUnitEscape(text, length);
+}
+
+int CountOf(CandidateMask charsets) {
+    int count = 0;
+    for (; charsets; charsets &= charsets - 1)
+        ++count;
+    return count;
+}
+
+// What a charset's readings of the parts come to over the whole text.
+struct WholeTally {
+    StandardReading counts{0, 0, 0};
+    uint32_t cost = 0;
+};
+
+// The charsets of the text, those without U+FFFD by cost, then by fewest
+// U+FFFD, into `best`'s list of whole readings.
+void ListWholeReadings(const WholeTally* whole, CandidateMask charsets, char* scratch, size_t slot,
+                       BestReading* best) {
+    uint32_t costs[kCharsetCount];
+    best->wholeCount = 0;
+    for (CharsetIndex charset : kTieOrder) {
+        if (!(charsets & CandidateOf(charset)))
+            continue;
+        const WholeTally& tally = whole[charset];
+        int i = best->wholeCount++;
+        auto before = [&](int j) {
+            const StandardReading& other = best->wholes[j].counts;
+            if ((tally.counts.replacements == 0) != (other.replacements == 0))
+                return tally.counts.replacements == 0;
+            if (tally.counts.replacements != other.replacements)
+                return tally.counts.replacements < other.replacements;
+            return tally.cost < costs[j];
+        };
+        for (; i > 0 && before(i - 1); --i) {
+            best->wholes[i] = best->wholes[i - 1];
+            costs[i] = costs[i - 1];
+        }
+        best->wholes[i] = WholeReading{charset, scratch + charset * slot, tally.counts};
+        costs[i] = tally.cost;
+    }
+}
+
+}  // namespace
+
+CandidateMask StandardCharsetsOf(const char* text, size_t length) {
+    CandidateMask charsets = kCandidateSjis | kCandidateEuc | kCandidateUtf8;
+    if (HasUnitEscape(text, length))
+        charsets |= kCandidateUtf16;
+    return charsets;
+}
+
+namespace {
+
+// Each part between delimiters read in every charset once: each charset's
+// readings of the parts, with the delimiters between them, make its reading
+// of the whole text in its slot of `scratch` and its sums in `whole`; the
+// best reading of each part goes to `out`, and `partsCost` gets what those
+// cost together.
+BestReading ReadParts(const char* text, size_t length, StandardOptions options,
+                      CandidateMask charsets, bool rawBytes, char* out, char* scratch,
+                      PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
+    const size_t slot = StandardReadingRoom(length);
+    BestReading byParts{};
+    byParts.byParts = true;
+    byParts.charset = kCharsetUtf8;
+    *partsCost = 0;
+    for (size_t start = 0; start <= length;) {
+        size_t end = start;
+        while (end < length && !IsPartDelimiter(static_cast<uint8_t>(text[end])))
+            ++end;
+        if (end > start) {
+            RankedReading ranked[kCharsetCount];
+            StandardReading counts[kCharsetCount];
+            int count = 0;
+            for (CharsetIndex charset : kTieOrder) {
+                if (!(charsets & CandidateOf(charset)))
+                    continue;
+                char* room = scratch + charset * slot + whole[charset].counts.length;
+                counts[charset] =
+                    ReadStandardPart(charset, text + start, end - start, options, rawBytes, room);
+                ranked[count++] = RankedReading{charset, room, counts[charset].length,
+                                                counts[charset].replacements, 0};
+            }
+            const RankedReading& best = ranked[BestOfReadings(ranked, count)];
+            for (int i = 0; i < count; ++i) {
+                WholeTally& tally = whole[ranked[i].charset];
+                const StandardReading& c = counts[ranked[i].charset];
+                tally.counts.length += c.length;
+                tally.counts.replacements += c.replacements;
+                tally.counts.zeros += c.zeros;
+                tally.cost += ranked[i].cost;
+            }
+            std::memcpy(out + byParts.reading.length, best.text, best.length);
+            byParts.reading.length += best.length;
+            byParts.reading.replacements += best.replacements;
+            byParts.reading.zeros += counts[best.charset].zeros;
+            *partsCost += best.cost;
+            if (HasBytes(text + start, end - start, rawBytes, charsets & kCandidateUtf16)) {
+                byParts.partCharsets |= CandidateOf(best.charset);
+                if (parts)
+                    parts[byParts.parts] = PartCharset{start, end - start, best.charset};
+                ++byParts.parts;
+            }
+        }
+        if (end == length)
+            break;
+        const uint8_t delimiter = static_cast<uint8_t>(text[end]);
+        const char written =
+            delimiter == '+' && !options.keepPlus ? ' ' : static_cast<char>(delimiter);
+        out[byParts.reading.length++] = written;
+        for (CharsetIndex charset : kTieOrder)
+            if (charsets & CandidateOf(charset))
+                scratch[charset * slot + whole[charset].counts.length++] = written;
+        start = end + 1;
+    }
+    out[byParts.reading.length] = '\0';
+    for (CharsetIndex charset : kTieOrder)
+        if (charsets & CandidateOf(charset))
+            scratch[charset * slot + whole[charset].counts.length] = '\0';
+    ListWholeReadings(whole, charsets, scratch, slot, &byParts);
+    return byParts;
+}
+
+}  // namespace
+
+// The whole is taken unless no charset reads it without U+FFFD, or its
+// parts read in several charsets are likelier (as an address with a UTF-8
+// path and a Shift_JIS query is than its Shift_JIS reading, which is often
+// without U+FFFD). Every charset reads each part once.
+BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
+                     char* scratch, PartCharset* parts) {
+    const CandidateMask charsets = StandardCharsetsOf(text, length);
+    WholeTally whole[kCharsetCount];
+    uint32_t partsCost = 0;
+    BestReading best = ReadParts(text, length, options, charsets, !IsTextUtf8(text, length), out,
+                                 scratch, parts, whole, &partsCost);
+    const WholeReading& first = best.wholes[0];
+    const int partCharsets = CountOf(best.partCharsets);
+    if (first.counts.replacements != 0 ||
+        (partCharsets > 1 && best.reading.replacements == 0 &&
+         partsCost + kMixCost * (partCharsets - 1) < whole[first.charset].cost))
+        return best;
+    std::memcpy(out, first.text, first.counts.length + 1);
+    best.reading = first.counts;
+    best.charset = first.charset;
+    best.byParts = false;
+    best.partCharsets = 0;
+    best.parts = 0;
+    return best;
+}
+
+// Each part read on its own, whatever the whole reads as.
+BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
+                        char* scratch, PartCharset* parts) {
+    WholeTally whole[kCharsetCount];
+    uint32_t cost = 0;
+    return ReadParts(text, length, options, StandardCharsetsOf(text, length),
+                     !IsTextUtf8(text, length), out, scratch, parts, whole, &cost);
+}

@@ -1,0 +1,145 @@
+#include "reading_rank.h"
+
+#include <cstring>
+
+#include "cp932_table.h"
+#include "utf8.h"
+
+#include "reading_rank_data.inc"
+
+namespace {
+
+// A character that code page 932 writes as no pair (JIS X 0212 kanji, for
+// one) costs what an unseen pair does.
+constexpr uint32_t kUnseenLevel = 15;
+
+// A pair character's level: minus log2 of its frequency within its class,
+// less two, in bits.
+uint32_t PairLevel(uint32_t code) {
+    if (code > 0xFFFF)
+        return kUnseenLevel;
+    const uint16_t bytes = Cp932BytesOf(static_cast<char16_t>(code));
+    const uint8_t lead = bytes & 0xFF, trail = bytes >> 8;
+    if (trail == 0 || !IsCp932LeadByte(lead))
+        return kUnseenLevel;
+    const size_t index = Cp932PairIndex(lead, trail);
+    return (kRankPairLevels[index / 2] >> (index % 2 * 4)) & 0xF;
+}
+
+bool HasPairLevel(RankClass rank) {
+    return rank >= kRankHiragana && rank <= kRankSymbol;
+}
+
+}  // namespace
+
+RankClass RankClassOf(uint32_t code) {
+    if (code < 0x80)
+        return kRankAscii;
+    if (code >= 0x3041 && code <= 0x309F)
+        return kRankHiragana;
+    if (code >= 0x30A0 && code <= 0x30FF)
+        return kRankKatakana;
+    if ((code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||
+        (code >= 0xF900 && code <= 0xFAFF) || code == 0x3005)
+        return kRankKanji;
+    if (code >= 0xFF01 && code <= 0xFF5E)
+        return kRankFullWidth;
+    if ((code >= 0x3000 && code <= 0x303F) || (code >= 0x2000 && code <= 0x2BFF) ||
+        (code >= 0x0370 && code <= 0x04FF))
+        return kRankSymbol;
+    if (code >= 0xFF61 && code <= 0xFF9F)
+        return kRankHalfWidthKatakana;
+    if (code >= 0x00A0 && code <= 0x024F)
+        return kRankLatin;
+    if ((code >= 0x0080 && code <= 0x009F) || (code >= 0xE000 && code <= 0xF8FF) ||
+        code == kReplacementCharacter)
+        return kRankPrivate;
+    return kRankOther;
+}
+
+// A reading is well-formed UTF-8, as every reading is written: its
+// characters are taken without checks.
+uint32_t ReadingCost(const char* text, size_t length) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    uint32_t cost = 0;
+    RankClass before = kRankAscii;
+    for (size_t i = 0; i < length;) {
+        const uint8_t c = p[i];
+        uint32_t code;
+        if (c < 0x80) {
+            cost += kRankClassCosts[before][kRankAscii];
+            before = kRankAscii;
+            ++i;
+            continue;
+        }
+        if (c >= 0xE0 && c < 0xF0 && length - i >= 3) {
+            code = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
+            i += 3;
+        } else {
+            const Utf8Character character = NextUtf8Character(p + i, length - i);
+            code = character.code;
+            i += character.length;
+        }
+        const RankClass rank = RankClassOf(code);
+        cost += kRankClassCosts[before][rank];
+        if (HasPairLevel(rank))
+            cost += 4 * (PairLevel(code) + 2);
+        before = rank;
+    }
+    return cost + kRankClassCosts[before][kRankAscii];
+}
+
+int RankReadings(RankedReading* readings, int count) {
+    int candidates = 0;
+    for (int i = 0; i < count; ++i) {
+        readings[i].cost = ReadingCost(readings[i].text, readings[i].length);
+        candidates += readings[i].replacements == 0;
+    }
+    auto before = [](const RankedReading& x, const RankedReading& y) {
+        if ((x.replacements == 0) != (y.replacements == 0))
+            return x.replacements == 0;
+        if (x.replacements != y.replacements)
+            return x.replacements < y.replacements;
+        return x.cost < y.cost;
+    };
+    // An insertion sort of a handful, stable.
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && before(readings[j], readings[j - 1]); --j) {
+            const RankedReading reading = readings[j];
+            readings[j] = readings[j - 1];
+            readings[j - 1] = reading;
+        }
+    }
+    return candidates;
+}
+
+int BestOfReadings(RankedReading* readings, int count) {
+    size_t fewest = readings[0].replacements;
+    for (int i = 0; i < count; ++i) {
+        readings[i].cost = 0;
+        if (readings[i].replacements < fewest)
+            fewest = readings[i].replacements;
+    }
+    int first = -1;
+    bool differ = false;
+    for (int i = 0; i < count; ++i) {
+        if (readings[i].replacements != fewest)
+            continue;
+        if (first < 0)
+            first = i;
+        else if (readings[i].length != readings[first].length ||
+                 std::memcmp(readings[i].text, readings[first].text, readings[i].length) != 0)
+            differ = true;
+    }
+    if (!differ)
+        return first;
+    int best = -1;
+    for (int i = 0; i < count; ++i) {
+        if (readings[i].replacements != fewest)
+            continue;
+        readings[i].cost = ReadingCost(readings[i].text, readings[i].length);
+        if (best < 0 || readings[i].cost < readings[best].cost)
+            best = i;
+    }
+    return best;
+}

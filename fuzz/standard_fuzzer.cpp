@@ -1,0 +1,118 @@
+// The standard readings, the decoders alone and the best reading, on any
+// bytes.
+//
+// Input: byte 0 keeps "+" (bit 0); the rest is the text, or the bytes.
+//
+// Properties: every reading is well-formed UTF-8 inside its planned room,
+// with a zero behind it and no more U+FFFD than it counts beyond those of the
+// text; plain UTF-8 text with no "%" and "+" kept reads as itself in every
+// charset; the best reading, when not by parts, is its charset's reading, and
+// by parts, its parts are pieces of the text in order; each whole reading
+// that the best reading lists, made of its parts' readings, is the reading
+// of the whole text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "best_reading.h"
+#include "fuzz_support.h"
+#include "standard_readings.h"
+#include "unicode_readings.h"
+
+namespace {
+
+const char* const kNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
+
+bool IsWellFormed(const std::string& text) {
+    return WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text.data()), text.size()) ==
+           text.size();
+}
+
+size_t ReplacementsIn(const std::string& text) {
+    size_t count = 0;
+    for (size_t at = text.find("\xEF\xBF\xBD"); at != std::string::npos;
+         at = text.find("\xEF\xBF\xBD", at + 3))
+        ++count;
+    return count;
+}
+
+void CheckWritten(const char* what, const ExactArea& room, size_t roomSize,
+                  const StandardReading& counts, size_t replacementsAllowed,
+                  const std::string& input) {
+    FUZZ_CHECK(counts.length < roomSize && room.data()[counts.length] == 0,
+               std::string(what) + " of " + Visible(input));
+    const std::string text(room.data(), counts.length);
+    FUZZ_CHECK(IsWellFormed(text), std::string(what) + " of " + Visible(input));
+    FUZZ_CHECK(ReplacementsIn(text) <= counts.replacements + replacementsAllowed,
+               std::string(what) + " of " + Visible(input));
+}
+
+std::string ReadExactly(CharsetIndex charset, const std::string& text, StandardOptions options,
+                        StandardReading* counts) {
+    ExactArea input = ExactCopy(text);
+    const size_t size = StandardReadingRoom(text.size());
+    ExactArea room(size);
+    *counts = ReadStandard(charset, input.data(), text.size(), options, room.data());
+    CheckWritten(kNames[charset], room, size, *counts, ReplacementsIn(text), text);
+    return std::string(room.data(), counts->length);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const StandardOptions options{(data[0] & 1) != 0};
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const bool plain =
+        options.keepPlus && text.find('%') == std::string::npos && IsWellFormed(text);
+
+    std::string readings[kCharsetCount];
+    for (int c = 0; c < kCharsetCount; ++c) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(c);
+        StandardReading counts;
+        readings[c] = ReadExactly(charset, text, options, &counts);
+        if (plain)
+            FUZZ_CHECK(readings[c] == text, std::string(kNames[c]) + " of " + Visible(text));
+
+        // The decoder alone, on the same bytes.
+        ExactArea bytes = ExactCopy(text);
+        const size_t roomSize = StandardReadingRoom(text.size());
+        ExactArea room(roomSize);
+        const StandardReading decoded = DecodeStandardBytes(
+            charset, reinterpret_cast<const uint8_t*>(bytes.data()), text.size(), room.data());
+        CheckWritten("the decoder alone", room, roomSize, decoded, ReplacementsIn(text), text);
+    }
+
+    ExactArea input = ExactCopy(text);
+    const size_t outSize = BestReadingRoom(text.size());
+    ExactArea out(outSize);
+    ExactArea scratch(BestReadingScratchRoom(text.size()));
+    const size_t listRoom = PartListRoom(text.size());
+    std::unique_ptr<PartCharset[]> parts(new PartCharset[listRoom]);
+    const BestReading best =
+        ReadBest(input.data(), text.size(), options, out.data(), scratch.data(), parts.get());
+    CheckWritten("the best reading", out, outSize, best.reading, ReplacementsIn(text), text);
+    // The whole readings, made of the parts' readings, are the readings of the whole.
+    FUZZ_CHECK(best.wholeCount >= 3, "the whole readings of " + Visible(text));
+    for (int i = 0; i < best.wholeCount; ++i) {
+        const WholeReading& whole = best.wholes[i];
+        FUZZ_CHECK(std::string(whole.text, whole.counts.length) == readings[whole.charset] &&
+                       whole.text[whole.counts.length] == 0,
+                   std::string(kNames[whole.charset]) + " whole reading of " + Visible(text));
+    }
+    if (!best.byParts) {
+        FUZZ_CHECK(std::string(out.data(), best.reading.length) == readings[best.charset],
+                   "the best reading of " + Visible(text));
+    } else {
+        FUZZ_CHECK(best.parts <= listRoom, "the parts of " + Visible(text));
+        size_t end = 0;
+        for (size_t i = 0; i < best.parts; ++i) {
+            FUZZ_CHECK(parts[i].start >= end && parts[i].length > 0 &&
+                           parts[i].start + parts[i].length <= text.size(),
+                       "the parts of " + Visible(text));
+            end = parts[i].start + parts[i].length;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,138 @@
+// The best reading under the standard rules: the likeliest charset first,
+// and a text that no charset reads whole read part by part.
+#include "best_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "reading_rank.h"
+#include "visible_bytes.h"
+
+namespace {
+
+const char* const kCharsetNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
+
+struct Best {
+    std::string text;
+    BestReading best;
+    std::vector<PartCharset> parts;
+    std::vector<std::string> wholes;  // the whole readings' texts, as best.wholes
+};
+
+Best ReadBestOf(const std::string& text) {
+    std::vector<char> out(BestReadingRoom(text.size()));
+    std::vector<char> scratch(BestReadingScratchRoom(text.size()));
+    std::vector<PartCharset> parts(PartListRoom(text.size()));
+    const BestReading best = ReadBest(text.data(), text.size(), StandardOptions{false}, out.data(),
+                                      scratch.data(), parts.data());
+    parts.resize(best.parts);
+    std::vector<std::string> wholes;
+    for (int i = 0; i < best.wholeCount; ++i)
+        wholes.emplace_back(best.wholes[i].text, best.wholes[i].counts.length);
+    return Best{std::string(out.data(), best.reading.length), best, parts, wholes};
+}
+
+TEST(BestReading, TheLikeliestCharsetComesFirst) {
+    const struct {
+        const char* text;
+        CharsetIndex charset;
+        const char* reading;
+    } cases[] = {
+        {"%E6%97%A5%E6%9C%AC", kCharsetUtf8, "日本"},  // SJIS reads it too, as 譌･譛ｬ
+        {"%93%FA%96%7B%8C%EA", kCharsetSjis, "日本語"},
+        {"%C6%FC%CB%DC%B8%EC", kCharsetEuc, "日本語"},  // SJIS reads it too
+        {"%A4%A2%A4%A4%A4%A6", kCharsetEuc, "あいう"},  // SJIS reads half-width katakana
+        {"%E3%81%82%E3%81%84", kCharsetUtf8, "あい"},
+        {"%82%A0%82%A2", kCharsetSjis, "あい"},
+        {"caf%C3%A9", kCharsetUtf8, "café"},
+        {"%u3042%u3044", kCharsetUtf16, "あい"},
+        {"\xC6\xFC\xCB\xDC\xB8\xEC", kCharsetEuc, "日本語"},  // raw EUC-JP bytes
+        {"日本%93%FA", kCharsetSjis, "日本日"},
+        {"plain", kCharsetUtf8, "plain"},
+    };
+    for (const auto& c : cases) {
+        const Best best = ReadBestOf(c.text);
+        EXPECT_EQ(Visible(best.text), Visible(c.reading)) << Visible(c.text);
+        EXPECT_EQ(best.best.charset, c.charset)
+            << Visible(c.text) << ": " << kCharsetNames[best.best.charset];
+        EXPECT_FALSE(best.best.byParts) << Visible(c.text);
+    }
+}
+
+// Every charset's whole reading comes too, best first: the candidates by
+// how likely they are, then the rest by fewest U+FFFD.
+TEST(BestReading, EveryWholeReadingComesBestFirst) {
+    const Best best = ReadBestOf("%E6%97%A5%E6%9C%AC");
+    ASSERT_EQ(best.best.wholeCount, 3);
+    EXPECT_EQ(best.best.wholes[0].charset, kCharsetUtf8);
+    EXPECT_EQ(best.wholes[0], "日本");
+    EXPECT_EQ(best.best.wholes[1].charset, kCharsetSjis);
+    EXPECT_EQ(best.wholes[1], "譌･譛ｬ");
+    EXPECT_EQ(best.best.wholes[2].charset, kCharsetEuc);
+    EXPECT_GT(best.best.wholes[2].counts.replacements, 0u);
+
+    const Best mixed = ReadBestOf("x=%E3%81%82&y=%82%A0");
+    ASSERT_EQ(mixed.best.wholeCount, 3);
+    EXPECT_EQ(mixed.wholes[0], "x=縺\uFFFD&y=あ");      // SJIS: one U+FFFD
+    EXPECT_EQ(mixed.wholes[1], "x=あ&y=\uFFFD\uFFFD");  // UTF8: two
+    EXPECT_EQ(mixed.best.wholes[1].counts.replacements, 2u);
+
+    const Best unescaped = ReadBestOf("%u3042%u3044+%u3046");
+    ASSERT_EQ(unescaped.best.wholeCount, 4);
+    EXPECT_EQ(unescaped.best.wholes[0].charset, kCharsetUtf16);
+}
+
+TEST(BestReading, MixedTextIsReadPartByPart) {
+    const Best best = ReadBestOf("x=%E3%81%82&y=%82%A0");
+    EXPECT_EQ(best.text, "x=あ&y=あ");
+    EXPECT_TRUE(best.best.byParts);
+    EXPECT_EQ(best.best.partCharsets, kCandidateUtf8 | kCandidateSjis);
+    ASSERT_EQ(best.parts.size(), 2u);
+    EXPECT_EQ(best.parts[0].start, 2u);
+    EXPECT_EQ(best.parts[0].length, 9u);
+    EXPECT_EQ(best.parts[0].charset, kCharsetUtf8);
+    EXPECT_EQ(best.parts[1].start, 14u);
+    EXPECT_EQ(best.parts[1].charset, kCharsetSjis);
+    EXPECT_EQ(best.best.reading.replacements, 0u);
+
+    const Best path = ReadBestOf("/wiki/%E6%97%A5%E6%9C%AC?q=%C6%FC%CB%DC+%B8%EC");
+    EXPECT_EQ(path.text, "/wiki/日本?q=日本 語");
+    EXPECT_EQ(path.best.partCharsets, kCandidateUtf8 | kCandidateEuc);
+}
+
+// A part that no charset reads is read with the fewest U+FFFD, and they are counted.
+TEST(BestReading, PartsThatNoCharsetReadsAreCounted) {
+    const Best best = ReadBestOf("a=%E3%81%82&b=%FF%FF");
+    EXPECT_TRUE(best.best.byParts);
+    EXPECT_EQ(best.best.reading.replacements, 2u);
+    EXPECT_EQ(best.text.substr(0, 8), "a=あ&b=");
+}
+
+TEST(BestReading, PlusAndZerosInParts) {
+    std::vector<char> out(BestReadingRoom(20)), scratch(BestReadingScratchRoom(20));
+    const std::string text = "a+%00&%E3%81%82&%82%A0";
+    const BestReading best = ReadBest(text.data(), text.size(), StandardOptions{true}, out.data(),
+                                      scratch.data(), nullptr);
+    EXPECT_EQ(std::string(out.data(), best.reading.length), std::string("a+\0&あ&あ", 11));
+    EXPECT_EQ(best.reading.zeros, 1u);
+}
+
+TEST(ReadingRank, JapaneseCostsLessThanMojibake) {
+    const struct {
+        const char* likelier;
+        const char* unlikelier;
+    } cases[] = {
+        {"日本", "譌･譛ｬ"},
+        {"日本語", "ﾆ�ﾋﾜｸ�"},
+        {"あいう", "､｢､､､ｦ"},
+        {"東京都", "譚ｱ莠ｬ驛ｽ"},
+    };
+    for (const auto& c : cases)
+        EXPECT_LT(ReadingCost(c.likelier, std::string(c.likelier).size()),
+                  ReadingCost(c.unlikelier, std::string(c.unlikelier).size()))
+            << c.likelier << " against " << c.unlikelier;
+}
+
+}  // namespace
