@@ -1,5 +1,6 @@
-// EUC-JP to Shift_JIS by the JIS row and cell arithmetic, one pair at a time:
-// the step of EucToSjis, and of the EUC reading straight from the escapes.
+// Shift_JIS and EUC-JP pairs by the JIS row and cell arithmetic, both ways:
+// the steps of EucToSjis and of the EUC readings (EUC-JP to Shift_JIS), and
+// of the EUC path of Encode (Shift_JIS to EUC-JP).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,12 @@ inline bool IsEucByte(uint8_t c) {
 }
 
 constexpr uint8_t kEucSingleShift2 = 0x8E;  // the next byte is a half-width katakana
+
+// A Shift_JIS lead byte of the 94 JIS rows (0x81-0x9F, 0xE0-0xEF): EUC-JP has
+// a row for each; none for the lead bytes 0xF0 to 0xFC.
+constexpr bool IsJisRowLead(unsigned c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
 
 // The Shift_JIS bytes of an EUC-JP pair: the lead byte by the first byte,
 // the trail byte by the second byte and the first byte's parity (which half
@@ -31,3 +38,18 @@ struct SjisPairTables {
     }
 };
 inline constexpr SjisPairTables kSjisPairs{};
+
+// The EUC-JP code of a Shift_JIS double-byte code (a lead byte 0x81-0x9F or
+// 0xE0-0xEF and a trail byte 0x40-0x7E or 0x80-0xFC), assigned or not.
+inline void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
+    int row = lead <= 0x9F ? 2 * lead - 0x61 : 2 * lead - 0xE1;
+    if (trail >= 0x9F)
+        ++row;
+    *first = static_cast<uint8_t>(row);
+    if (trail <= 0x7E)
+        *second = static_cast<uint8_t>(trail + 0x61);
+    else if (trail <= 0x9E)
+        *second = static_cast<uint8_t>(trail + 0x60);
+    else
+        *second = static_cast<uint8_t>(trail + 0x02);
+}
