@@ -38,7 +38,7 @@ const Implementation kVectorSets[] = {
 #endif
 };
 
-constexpr size_t kSliceBytes = 64;
+constexpr size_t kSliceBytes = 48;  // three blocks of 16
 constexpr size_t kAlignments = 16;
 
 // A slice copied `alignment` bytes into a block that ends with its zero.
