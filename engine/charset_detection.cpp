@@ -85,14 +85,14 @@ constexpr uint8_t EucMove(int state, unsigned token) {
         return state == kEucAfterShift ? kEucDead : kEucIdle;
     const unsigned c = token;
     if (state == kEucAfterShift)
-        return InRange(c, 0xA1, 0xDF) ? kEucIdle : kEucDead;
+        return IsHalfWidthKatakana(c) ? kEucIdle : kEucDead;
     if (state > 0)
-        return InRange(c, 0xA1, 0xFE) ? static_cast<uint8_t>(state - 1) : kEucDead;
+        return IsEucByte(c) ? static_cast<uint8_t>(state - 1) : kEucDead;
     if (c <= 0x7F)
         return kEucIdle;
-    if (InRange(c, 0xA1, 0xFE))
+    if (IsEucByte(c))
         return 1;
-    if (c == 0x8E)
+    if (c == kEucSingleShift2)
         return kEucAfterShift;
     return c == 0x8F ? 2 : kEucDead;
 }
@@ -182,7 +182,7 @@ constexpr uint8_t SjisMove(int state, unsigned token) {
         return kSjisIdle;
     if (IsJisRowLead(c))
         return static_cast<uint8_t>(kSjisLead + kLeadClasses.of[c]);
-    if (InRange(c, 0xA1, 0xDF))
+    if (IsHalfWidthKatakana(c))
         return c == 0xA5 ? kSjisAfterA5 : kSjisIdle;
     return kSjisDead;
 }

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool IsHalfWidthKatakana(uint8_t c) {
-    return c >= 0xA1 && c <= 0xDF;
-}
-
 char* EncodeEuc(const uint8_t* text, const ByteEscapeTable& bytes, const EscapeFormat& format,
                 char* out) {
     for (size_t i = 0; text[i];) {

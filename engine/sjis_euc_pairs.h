@@ -5,11 +5,18 @@
 
 #include <cstdint>
 
-inline bool IsEucByte(uint8_t c) {
+// A byte of an EUC-JP pair.
+constexpr bool IsEucByte(unsigned c) {
     return c >= 0xA1 && c <= 0xFE;
 }
 
 constexpr uint8_t kEucSingleShift2 = 0x8E;  // the next byte is a half-width katakana
+
+// A half-width katakana: a byte of its own in Shift_JIS, the byte behind a
+// single shift in EUC-JP.
+constexpr bool IsHalfWidthKatakana(unsigned c) {
+    return c >= 0xA1 && c <= 0xDF;
+}
 
 // A Shift_JIS lead byte of the 94 JIS rows (0x81-0x9F, 0xE0-0xEF): EUC-JP has
 // a row for each; none for the lead bytes 0xF0 to 0xFC.

@@ -44,8 +44,8 @@ size_t EucBlockToSjis(const uint8_t* euc, char* out) {
     const __m128i offsets = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xA1)));
     const unsigned pairBytes =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(offsets, span), span)));
-    const unsigned shifts = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x8E)))));
+    const unsigned shifts = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(kEucSingleShift2)))));
 
     // Adding a run's first bit carries through the run and clears it.
     const unsigned runStarts = pairBytes & ~(pairBytes << 1);
