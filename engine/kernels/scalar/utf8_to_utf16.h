@@ -17,7 +17,8 @@ struct NoUtf16Blocks {
 
 // Utf8ToUtf16, with `blocks.Take(p, out, written)` converting what a vector
 // kernel takes whole at `p` and giving the bytes it took (0 for none); the
-// conversion tries it before each character.
+// conversion tries it before each character. A byte that can begin no form
+// is one U+FFFD, and so is each longest start of a form that stops short.
 template <typename Blocks>
 size_t ConvertUtf8ToUtf16(const char* text, char16_t* out, size_t room, Blocks& blocks) {
     if (room == 0)
