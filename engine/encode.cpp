@@ -126,7 +126,7 @@ void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report) 
     for (size_t i = 0; i + 1 < length; ++i) {
         if (!IsCp932LeadByte(p[i]) || !IsCp932TrailByte(p[i + 1]))
             continue;
-        if (!IsJisRowLead(p[i]))
+        if (IsBeyondJisRows(p[i]))
             report.Lacked(i, Cp932PairUnit(p[i], p[i + 1]), EncodeLack::kUserDefinedInEuc);
         ++i;
     }

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 // A byte of an EUC-JP pair.
-constexpr bool IsEucByte(unsigned c) {
+constexpr bool IsEucByte(uint8_t c) {
     return c >= 0xA1 && c <= 0xFE;
 }
 
@@ -14,14 +14,21 @@ constexpr uint8_t kEucSingleShift2 = 0x8E;  // the next byte is a half-width kat
 
 // A half-width katakana: a byte of its own in Shift_JIS, the byte behind a
 // single shift in EUC-JP.
-constexpr bool IsHalfWidthKatakana(unsigned c) {
+constexpr bool IsHalfWidthKatakana(uint8_t c) {
     return c >= 0xA1 && c <= 0xDF;
 }
 
 // A Shift_JIS lead byte of the 94 JIS rows (0x81-0x9F, 0xE0-0xEF): EUC-JP has
-// a row for each; none for the lead bytes 0xF0 to 0xFC.
-constexpr bool IsJisRowLead(unsigned c) {
+// a row for each.
+constexpr bool IsJisRowLead(uint8_t c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
+}
+
+// Of a byte known to be a Shift_JIS lead byte: whether it is one of those
+// beyond the JIS rows (0xF0-0xFC, the user-defined area), which EUC-JP has no
+// row for.
+constexpr bool IsBeyondJisRows(uint8_t lead) {
+    return lead >= 0xF0;
 }
 
 // The Shift_JIS bytes of an EUC-JP pair: the lead byte by the first byte,

@@ -41,7 +41,7 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
             p[written++] = static_cast<uint8_t>(bytes);
             if (bytes > 0xFF) {
                 p[written++] = static_cast<uint8_t>(bytes >> 8);
-                if (euc && !IsJisRowLead(bytes & 0xFF))
+                if (euc && IsBeyondJisRows(bytes & 0xFF))
                     Report(report, i, character.code, EncodeLack::kUserDefinedInEuc);
             }
         } else {
