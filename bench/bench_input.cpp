@@ -102,8 +102,3 @@ std::string DecodeWhole(const std::string& encoded, CandidateMask candidates) {
     DecodeInWorkArea(work.data(), layout, candidates, display);
     return display.shown;
 }
-
-const char* CharsetName(CharsetIndex charset) {
-    static const char* const kNames[kCharsetCount] = {"SJIS", "EUC", "UTF8", "UTF16"};
-    return kNames[charset];
-}

@@ -24,5 +24,3 @@ std::string EncodeWhole(const std::string& text, CharsetIndex charset, EscapeOpt
 
 // What a Decode run shows, as the box would hold it.
 std::string DecodeWhole(const std::string& encoded, CandidateMask candidates);
-
-const char* CharsetName(CharsetIndex charset);

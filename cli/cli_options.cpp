@@ -274,11 +274,6 @@ EscapeOptions EscapeOptionsOf(const CliOptions& options) {
                                     options.upperToggle);
 }
 
-const char* CharsetName(CharsetIndex charset) {
-    static const char* const kNames[kCharsetCount] = {"SJIS", "EUC", "UTF8", "UTF16"};
-    return kNames[charset];
-}
-
 CharsetIndex OneLineCharset(const CliOptions& options, CandidateMask candidates) {
     for (CharsetIndex charset : options.oneLineOrder)
         if (candidates & CandidateOf(charset))

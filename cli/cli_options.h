@@ -47,9 +47,6 @@ CliOptions ParseCliArguments(int argc, const char* const* argv);
 
 EscapeOptions EscapeOptionsOf(const CliOptions& options);
 
-// "SJIS", "EUC", "UTF8" or "UTF16": the names on the radio buttons.
-const char* CharsetName(CharsetIndex charset);
-
 // With --one-line, the one charset of `candidates` whose reading answers a text.
 CharsetIndex OneLineCharset(const CliOptions& options, CandidateMask candidates);
 

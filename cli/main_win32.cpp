@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "cli_run.h"
+#include "code_points.h"
 
 namespace {
-
-bool IsHighSurrogate(wchar_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(wchar_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
 
 uint64_t LoneSurrogates(const wchar_t* text) {
     uint64_t lone = 0;

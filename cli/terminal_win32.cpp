@@ -47,8 +47,8 @@ long long ReadBytes(void*, char* buffer, size_t room) {
 size_t UnitsToCp932(const wchar_t* units, size_t count, char* out, uint64_t* lacked) {
     size_t written = 0;
     for (size_t k = 0; k < count;) {
-        const bool pair = k + 1 < count && units[k] >= 0xD800 && units[k] <= 0xDBFF &&
-                          units[k + 1] >= 0xDC00 && units[k + 1] <= 0xDFFF;
+        const bool pair =
+            k + 1 < count && IsHighSurrogate(units[k]) && IsLowSurrogate(units[k + 1]);
         const int length = pair ? 2 : 1;
         BOOL usedDefault = FALSE;
         int bytes = WideCharToMultiByte(kCodePage932, WC_NO_BEST_FIT_CHARS, units + k, length,
@@ -97,7 +97,7 @@ long long ReadConsoleText(void*, char* buffer, size_t room) {
             return 0;
         count = start;
     }
-    if (count > 0 && input.units[count - 1] >= 0xD800 && input.units[count - 1] <= 0xDBFF)
+    if (count > 0 && IsHighSurrogate(input.units[count - 1]))
         input.pendingHigh = input.units[--count];
     if (count == 0)
         return ReadConsoleText(nullptr, buffer, room);

@@ -14,6 +14,14 @@ enum CharsetIndex : int {
 
 constexpr int kCharsetCount = 4;
 
+// The names on the radio buttons, by CharsetIndex.
+inline constexpr const char* kCharsetNames[kCharsetCount] = {"SJIS", "EUC", "UTF8", "UTF16"};
+
+// "SJIS", "EUC", "UTF8" or "UTF16".
+constexpr const char* CharsetName(CharsetIndex charset) {
+    return kCharsetNames[charset];
+}
+
 // A set of encodings: bit n stands for CharsetIndex n.
 using CandidateMask = unsigned;
 

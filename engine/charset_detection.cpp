@@ -3,7 +3,9 @@
 #include <cstdint>
 
 #include "charset.h"
+#include "cp932_table.h"
 #include "number_parsing.h"
+#include "sjis_euc_pairs.h"
 
 // The scan reads the text as tokens: an escape stands for its byte, and any
 // other character is a plain token, which breaks an unfinished character (its
@@ -83,14 +85,14 @@ constexpr uint8_t EucMove(int state, unsigned token) {
         return state == kEucAfterShift ? kEucDead : kEucIdle;
     const unsigned c = token;
     if (state == kEucAfterShift)
-        return InRange(c, 0xA1, 0xDF) ? kEucIdle : kEucDead;
+        return IsHalfWidthKatakana(c) ? kEucIdle : kEucDead;
     if (state > 0)
-        return InRange(c, 0xA1, 0xFE) ? static_cast<uint8_t>(state - 1) : kEucDead;
+        return IsEucByte(c) ? static_cast<uint8_t>(state - 1) : kEucDead;
     if (c <= 0x7F)
         return kEucIdle;
-    if (InRange(c, 0xA1, 0xFE))
+    if (IsEucByte(c))
         return 1;
-    if (c == 0x8E)
+    if (c == kEucSingleShift2)
         return kEucAfterShift;
     return c == 0x8F ? 2 : kEucDead;
 }
@@ -102,14 +104,6 @@ constexpr PackedMoves kEucMoves = MakePackedMoves(kEucStates, EucMove);
 // to 0xEEFF. No two ranges share a first byte, so each first byte accepts one
 // range of second bytes; first bytes with the same range (and the same side
 // of 0xE0) share one state.
-constexpr bool IsSjisLead(unsigned c) {
-    return InRange(c, 0x81, 0x9F) || InRange(c, 0xE0, 0xEF);
-}
-
-constexpr bool IsSjisTrail(unsigned c) {
-    return InRange(c, 0x40, 0x7E) || InRange(c, 0x80, 0xFC);
-}
-
 constexpr int kMaxLeadClasses = 12;
 
 struct SjisLeadClasses {
@@ -125,7 +119,7 @@ constexpr SjisLeadClasses MakeLeadClasses() {
         {0x8140, 0x84BE}, {0x8740, 0x879E}, {0x889F, 0x9FFF}, {0xE040, 0xEAAF}, {0xED40, 0xEEFF}};
     SjisLeadClasses classes;
     for (unsigned lead = 0; lead < 256; ++lead) {
-        if (!IsSjisLead(lead))
+        if (!IsJisRowLead(lead))
             continue;
         unsigned low = 1, high = 0;  // accepts nothing
         for (const auto& range : ranges) {
@@ -179,15 +173,16 @@ constexpr uint8_t SjisMove(int state, unsigned token) {
     if (state >= kSjisLead) {
         // A second byte that is the next escape, or else the plain character.
         const int k = state - kSjisLead;
-        if (!IsSjisTrail(c) || c < kLeadClasses.low[k] || c > kLeadClasses.high[k])
+        if (!IsCp932TrailByte(static_cast<uint8_t>(c)) || c < kLeadClasses.low[k] ||
+            c > kLeadClasses.high[k])
             return kSjisDead;
         return kLeadClasses.belowE0[k] ? kSjisIdle | kRuleOutA5Pairs : kSjisIdle;
     }
     if (plain || c <= 0x7F)
         return kSjisIdle;
-    if (IsSjisLead(c))
+    if (IsJisRowLead(c))
         return static_cast<uint8_t>(kSjisLead + kLeadClasses.of[c]);
-    if (InRange(c, 0xA1, 0xDF))
+    if (IsHalfWidthKatakana(c))
         return c == 0xA5 ? kSjisAfterA5 : kSjisIdle;
     return kSjisDead;
 }

@@ -2,36 +2,24 @@
 
 #include "code_page.h"
 #include "cp932_table.h"
+#include "sjis_euc_pairs.h"
+#include "work_buffer.h"
 
 namespace {
-
-size_t AlignToUnit(size_t offset) {
-    return (offset + 1) & ~static_cast<size_t>(1);
-}
-
-bool IsEucConvertibleLead(uint8_t c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF);
-}
-bool IsSjisTrail(uint8_t c) {
-    return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC);
-}
-bool IsHalfWidthKatakana(uint8_t c) {
-    return c >= 0xA1 && c <= 0xDF;
-}
 
 char* EncodeEuc(const uint8_t* text, const ByteEscapeTable& bytes, const EscapeFormat& format,
                 char* out) {
     for (size_t i = 0; text[i];) {
         uint8_t c = text[i];
         uint8_t t = text[i + 1];  // the terminator when c is the last byte
-        if (IsEucConvertibleLead(c) && IsSjisTrail(t)) {
+        if (IsJisRowLead(c) && IsCp932TrailByte(t)) {
             uint8_t first, second;
             SjisPairToEuc(c, t, &first, &second);
             out += WriteByteEscape(first, format, out);
             out += WriteByteEscape(second, format, out);
             i += 2;
         } else if (IsHalfWidthKatakana(c)) {
-            out += WriteByteEscape(0x8E, format, out);
+            out += WriteByteEscape(kEucSingleShift2, format, out);
             out += WriteByteEscape(c, format, out);
             i += 1;
         } else {
@@ -49,19 +37,6 @@ size_t TrimTrailingLineBreaks(char* text, size_t length) {
         --length;
     text[length] = '\0';
     return length;
-}
-
-void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
-    int row = lead <= 0x9F ? 2 * lead - 0x61 : 2 * lead - 0xE1;
-    if (trail >= 0x9F)
-        ++row;
-    *first = static_cast<uint8_t>(row);
-    if (trail <= 0x7E)
-        *second = static_cast<uint8_t>(trail + 0x61);
-    else if (trail <= 0x9E)
-        *second = static_cast<uint8_t>(trail + 0x60);
-    else
-        *second = static_cast<uint8_t>(trail + 0x02);
 }
 
 // Worst cases per byte of text: an escape of 3 characters (SJIS); 6 for a
@@ -151,7 +126,7 @@ void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report) 
     for (size_t i = 0; i + 1 < length; ++i) {
         if (!IsCp932LeadByte(p[i]) || !IsCp932TrailByte(p[i + 1]))
             continue;
-        if (p[i] >= 0xF0)
+        if (IsBeyondJisRows(p[i]))
             report.Lacked(i, Cp932PairUnit(p[i], p[i + 1]), EncodeLack::kUserDefinedInEuc);
         ++i;
     }

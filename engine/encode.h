@@ -69,8 +69,3 @@ EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t text
 // Drops the line breaks (CR and LF) at the end of a text of `length` bytes,
 // puts a zero behind what remains and returns its length.
 size_t TrimTrailingLineBreaks(char* text, size_t length);
-
-// The EUC-JP code of a Shift_JIS double-byte code (a lead byte 0x81-0x9F or
-// 0xE0-0xEF and a trail byte 0x40-0x7E or 0x80-0xFC), by the JIS row and cell
-// arithmetic, assigned or not.
-void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second);

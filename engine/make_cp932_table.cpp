@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "code_points.h"
 #include "cp932_table.h"
 
 namespace {
@@ -93,7 +94,7 @@ int main() {
         bool any = false;
         for (int low = 0; low < 256; ++low) {
             const uint16_t unit = static_cast<uint16_t>(page << 8 | low);
-            if (unit == 0 || (unit >= 0xD800 && unit <= 0xDFFF))
+            if (unit == 0 || IsSurrogate(unit))
                 continue;
             codes[low] = BytesOf(fromUnicode, unit);
             any = any || codes[low];

@@ -1,13 +1,11 @@
 #include "unicode_encode.h"
 
 #include "cp932_table.h"
+#include "sjis_euc_pairs.h"
 #include "utf8.h"
+#include "work_buffer.h"
 
 namespace {
-
-size_t AlignToUnit(size_t offset) {
-    return (offset + 1) & ~static_cast<size_t>(1);
-}
 
 // Whether code page 932's bytes for a unit read back as that unit: a few
 // units have a form that reads as another one (U+00A5 as "\"), which would
@@ -36,13 +34,14 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
             continue;
         }
         const Utf8Character character = NextUtf8Character(p + i, length - i);
-        const uint16_t bytes =
-            character.code < 0x10000 ? Cp932BytesOf(static_cast<char16_t>(character.code)) : 0;
+        const uint16_t bytes = character.code < kFirstSupplementaryCode
+                                   ? Cp932BytesOf(static_cast<char16_t>(character.code))
+                                   : 0;
         if (bytes && character.wellFormed && ReadsBackAs(bytes, character.code)) {
             p[written++] = static_cast<uint8_t>(bytes);
             if (bytes > 0xFF) {
                 p[written++] = static_cast<uint8_t>(bytes >> 8);
-                if (euc && (bytes & 0xFF) >= 0xF0)
+                if (euc && IsBeyondJisRows(bytes & 0xFF))
                     Report(report, i, character.code, EncodeLack::kUserDefinedInEuc);
             }
         } else {
@@ -62,9 +61,9 @@ void ToUtf16(const char* text, size_t length, char16_t* units) {
     for (size_t i = 0; i < length;) {
         const Utf8Character character = NextUtf8Character(p + i, length - i);
         const uint32_t code = character.code;
-        if (code >= 0x10000) {
-            *units++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            *units++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        if (code >= kFirstSupplementaryCode) {
+            *units++ = HighSurrogateOf(code);
+            *units++ = LowSurrogateOf(code);
         } else {
             *units++ = static_cast<char16_t>(code);
         }

@@ -4,21 +4,12 @@
 
 #include "cp932_table.h"
 #include "decode.h"
-#include "euc_pairs.h"
+#include "kernels/kernels.h"
 #include "percent_step.h"
+#include "sjis_euc_pairs.h"
 #include "utf8.h"
 
 namespace {
-
-constexpr char kReplacementBytes[3] = {'\xEF', '\xBF', '\xBD'};  // U+FFFD
-
-// Eight bytes at `p` when none of them has its high bit set: text that is
-// ASCII in every encoding goes through eight at a time.
-bool EightAscii(const uint8_t* p) {
-    uint64_t block;
-    std::memcpy(&block, p, sizeof block);
-    return (block & 0x8080808080808080u) == 0;
-}
 
 // Writes a unit of code page 932, or U+FFFD for 0 (no character). Kana and
 // kanji, nearly every unit of a Japanese text, take three bytes: that form
@@ -33,7 +24,7 @@ inline void PutCp932Unit(char16_t unit, char* out, UnicodeReading& reading) {
         return;
     }
     if (unit == 0) {
-        std::memcpy(out + reading.length, kReplacementBytes, 3);
+        std::memcpy(out + reading.length, kReplacementUtf8, 3);
         reading.length += 3;
         ++reading.replacements;
         return;
@@ -51,7 +42,7 @@ UnicodeReading ReadUtf8(const uint8_t* bytes, size_t length, char* out) {
         i += run;
         if (i == length)
             return reading;
-        std::memcpy(out + reading.length, kReplacementBytes, 3);
+        std::memcpy(out + reading.length, kReplacementUtf8, 3);
         reading.length += 3;
         ++reading.replacements;
         i += NextUtf8Character(bytes + i, length - i).length;
@@ -230,13 +221,6 @@ UnicodeReading ReadEscapes(const char* text, char* out) {
     return reader.Finish();
 }
 
-bool IsHighSurrogate(uint32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-bool IsLowSurrogate(uint32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 UnicodeReading ReadUtf16(const uint8_t* bytes, size_t length, char* out) {
     UnicodeReading reading{0, 0};
     const size_t units = length / 2;
@@ -244,9 +228,9 @@ UnicodeReading ReadUtf16(const uint8_t* bytes, size_t length, char* out) {
     for (size_t i = 0; i < units; ++i) {
         uint32_t code = unitAt(i);
         if (IsHighSurrogate(code) && i + 1 < units && IsLowSurrogate(unitAt(i + 1))) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (unitAt(i + 1) - 0xDC00);
+            code = JoinSurrogates(code, unitAt(i + 1));
             ++i;
-        } else if (IsHighSurrogate(code) || IsLowSurrogate(code)) {
+        } else if (IsSurrogate(code)) {
             code = kReplacementCharacter;
             ++reading.replacements;
         }
@@ -292,33 +276,5 @@ UnicodeReading ReadEscapedUnicode(CharsetIndex charset, const char* text, size_t
 }
 
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    Utf8Block block;
-    while (length - i >= kUtf8Block && CommonUtf8Forms(text + i, &block))
-        i += block.taken;
-#endif
-    while (i < length) {
-        const uint8_t c = text[i];
-        if (c < 0x80) {
-            i += i + 8 <= length && EightAscii(text + i) ? 8 : 1;
-            continue;
-        }
-        // The three-byte form of kana and kanji, whose second byte needs no
-        // range but that of a continuation byte.
-        if (c >= 0xE1 && c <= 0xEF && c != 0xED && length - i > 2 && (text[i + 1] & 0xC0) == 0x80 &&
-            (text[i + 2] & 0xC0) == 0x80) {
-            i += 3;
-            continue;
-        }
-        const Utf8Character character = NextUtf8Character(text + i, length - i);
-        if (!character.wellFormed)
-            return i;
-        i += character.length;
-#if defined(__SSE2__)
-        while (length - i >= kUtf8Block && CommonUtf8Forms(text + i, &block))
-            i += block.taken;
-#endif
-    }
-    return length;
+    return kernels::chosen::WellFormedUtf8Length(text, length);
 }

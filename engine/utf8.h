@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "code_points.h"
 
-constexpr uint32_t kReplacementCharacter = 0xFFFD;
+// Eight bytes at `p` when none of them has its high bit set: text that is
+// ASCII in every encoding goes through eight at a time.
+inline bool EightAscii(const uint8_t* p) {
+    uint64_t block;
+    std::memcpy(&block, p, sizeof block);
+    return (block & 0x8080808080808080u) == 0;
+}
 
 // The length of the form that a byte begins, and the range of its second byte
 // that keeps out overlong forms, surrogates and codes above U+10FFFF; length
@@ -75,7 +80,7 @@ inline size_t WriteUtf8(uint32_t code, char* out) {
         out[1] = static_cast<char>(0x80 | (code & 0x3F));
         return 2;
     }
-    if (code < 0x10000) {
+    if (code < kFirstSupplementaryCode) {
         out[0] = static_cast<char>(0xE0 | code >> 12);
         out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         out[2] = static_cast<char>(0x80 | (code & 0x3F));
@@ -87,46 +92,3 @@ inline size_t WriteUtf8(uint32_t code, char* out) {
     out[3] = static_cast<char>(0x80 | (code & 0x3F));
     return 4;
 }
-
-#if defined(__SSE2__)
-constexpr size_t kUtf8Block = 16;
-
-// The common forms of Japanese text in a block of 16 bytes: how many of its
-// bytes, from the first on, are whole characters of ASCII or of three-byte
-// forms whose lead is neither 0xE0 nor 0xED (those two need their second byte
-// checked against overlong forms and surrogates), in `taken`, and where each
-// of those characters starts, in `starts` (bit i for byte i). False, and
-// nothing told, when the block holds any other byte before its last form.
-struct Utf8Block {
-    unsigned taken;
-    unsigned starts;
-};
-
-inline bool CommonUtf8Forms(const uint8_t* p, Utf8Block* block) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto maskOf = [](__m128i lanes) { return static_cast<unsigned>(_mm_movemask_epi8(lanes)); };
-    const unsigned ascii = ~maskOf(bytes) & 0xFFFF;
-    if (ascii == 0xFFFF) {
-        *block = Utf8Block{16, 0xFFFF};
-        return true;
-    }
-    const unsigned continuations =
-        maskOf(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xC0))),
-                              _mm_set1_epi8(static_cast<char>(0x80))));
-    const unsigned leads =
-        maskOf(_mm_cmpeq_epi8(_mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xF0))),
-                              _mm_set1_epi8(static_cast<char>(0xE0)))) &
-        ~maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xE0)))) &
-        ~maskOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xED))));
-    // A form cut by the end of the block waits for the next one.
-    const unsigned taken = leads & 0x4000 ? 14 : leads & 0x8000 ? 15 : 16;
-    const unsigned within = (1u << taken) - 1;
-    const unsigned leadsWithin = leads & within;
-    // Every continuation byte follows a lead, and none lies past the cut.
-    if (((ascii | leads | continuations) & within) != within ||
-        (continuations & within) != (leadsWithin << 1 | leadsWithin << 2))
-        return false;
-    *block = Utf8Block{taken, (ascii & within) | leadsWithin};
-    return true;
-}
-#endif

@@ -16,6 +16,12 @@ WorkBufferAllocator PlatformWorkBufferAllocator();
 // Replaces the allocator of every later work area and returns the previous one.
 WorkBufferAllocator SetWorkBufferAllocator(WorkBufferAllocator allocator);
 
+// The first offset from `offset` on where a UTF-16 unit may stand: the regions
+// of a work area that hold units start at even offsets.
+constexpr size_t AlignToUnit(size_t offset) {
+    return (offset + 1) & ~static_cast<size_t>(1);
+}
+
 // Owns one work area for the length of a run, so it is freed on every path.
 class WorkBuffer {
 public:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "code_page.h"
+#include "code_points.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -90,8 +91,8 @@ size_t ExpectedLength(const std::string& text, CharsetIndex path, uint8_t flags)
             std::u16string units = PlatformUnits(text);
             for (size_t i = 0; i < units.size(); ++i) {
                 unsigned u = units[i];
-                bool pair = u >= 0xD800 && u <= 0xDBFF && i + 1 < units.size() &&
-                            units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF;
+                bool pair =
+                    IsHighSurrogate(u) && i + 1 < units.size() && IsLowSurrogate(units[i + 1]);
                 if (u < 0x80) {
                     length += SingleByteLength(u, flags);
                 } else if (u < 0x800) {
@@ -113,10 +114,8 @@ size_t ExpectedLength(const std::string& text, CharsetIndex path, uint8_t flags)
     return length;
 }
 
-const char* const kPathNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
-
 std::string Case(const std::string& text, CharsetIndex path, EscapeOptions options) {
-    return std::string("text ") + Visible(text) + " path " + kPathNames[path] + " flags " +
+    return std::string("text ") + Visible(text) + " path " + kCharsetNames[path] + " flags " +
            std::to_string(options.flags) + " letter " + options.hexLetter;
 }
 

@@ -55,6 +55,21 @@ UNICODE = [
     (b"%C6%FC%A4%8E%00%A1%8E%B1+%82", 1, 1, 0, 0),
 ]
 
+# Bytes for the kernels, read as EUC-JP and as UTF-8: blocks of 16 bytes of
+# the common forms, and what ends a block early (a pair or a form across its
+# end, a single shift, a rarer form, an ill-formed part, a zero byte).
+KERNELS = [
+    "日本語のテキストと ASCII の混ざった行です。".encode("euc-jp"),
+    "ｱｲｳｴｵ 半角カナ ｶﾞｷﾞ".encode("euc-jp"),
+    b"abcdefghijklmno\xA4\xA2\xA4\xA4" * 3, b"\xA4" * 33, b"\xA4\xA2\x8E" * 12,
+    b"\x8F\xB0\xA1\xA4\xA2" * 8, b"x\xFE\xFE\xA1\xA1\x8E\x00\xB1\xA4\xA2" * 4,
+    "日本語のテキストと ASCII の混ざった行です。".encode(),
+    "ひらがなカタカナ漢字😀ひらがなカタカナ漢字".encode(),
+    "\u0800\ud7ff\ue000\uffff\u00e9\u00a9 0123456789abcdef".encode("utf-8", "surrogatepass"),
+    b"0123456789abcd\xE3\x81\x82\xE3\x81\x82" * 3, b"\xE3\x81" * 20,
+    b"\xED\xA0\x80\xE0\x80\x80\xC0\xAF\xF5\xFF" * 4, b"\xE3\x81\x82" * 5 + b"\x00" + b"a" * 20,
+]
+
 NUMBERS = [
     b"", b"12", b"  42", b"\t5", b"-5", b"+7", b"- 5", b"--5", b"+-5", b"0x1F", b"0X1f", b"&hff",
     b"&HFF", b"&x1", b"0h1", b"-0x10", b"12abc", b"1e3", b"007", b"0x", b"0xg", b"&h", b"0x0010",
@@ -88,6 +103,8 @@ def main():
     for i, (text, charset, flags, upper, cp932) in enumerate(UNICODE):
         write("unicode", "table-%02d" % i,
               bytes([charset | flags << 2 | upper << 5 | cp932 << 6]) + text)
+    for i, data in enumerate(KERNELS):
+        write("kernels", "table-%02d" % i, data)
     for i, text in enumerate(NUMBERS):
         write("parse_integer", "table-%02d" % i, text)
     for i, (text, count, raw) in enumerate(FIELDS):

@@ -22,8 +22,6 @@
 
 namespace {
 
-const char* const kNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
-
 // The reading of `bytes` (as decoded bytes) in a room of exactly the planned size.
 std::string ReadExactly(CharsetIndex charset, const std::string& bytes, size_t* replacements) {
     ExactArea decoded = ExactCopy(bytes);  // the zero behind them, as PercentDecode leaves
@@ -32,11 +30,11 @@ std::string ReadExactly(CharsetIndex charset, const std::string& bytes, size_t* 
         charset, reinterpret_cast<const uint8_t*>(decoded.data()), bytes.size(), room.data());
     FUZZ_CHECK(
         reading.length < UnicodeReadingRoom(bytes.size()) && room.data()[reading.length] == 0,
-        std::string(kNames[charset]) + " reading of " + Visible(bytes));
+        std::string(CharsetName(charset)) + " reading of " + Visible(bytes));
     const std::string text(room.data(), reading.length);
     FUZZ_CHECK(WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text.data()), text.size()) ==
                    text.size(),
-               std::string(kNames[charset]) + " reading of " + Visible(bytes));
+               std::string(CharsetName(charset)) + " reading of " + Visible(bytes));
     if (replacements)
         *replacements = reading.replacements;
     return text;
@@ -133,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ReadEscapedUnicode(charset, text.data(), escaped.size(), room.data());
         const std::string twoPasses = DecodeSelected(escaped, charset);
         FUZZ_CHECK(std::string(room.data(), straight.length) == twoPasses,
-                   std::string(kNames[charset]) + " straight from " + Visible(escaped));
+                   std::string(CharsetName(charset)) + " straight from " + Visible(escaped));
     }
 
     size_t replacements = 0;
@@ -159,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(lacked == 0, "UTF lacked a character in " + Visible(text));
     if (lacked == 0) {
         const std::string back = DecodeSelected(encoded, charset);
-        FUZZ_CHECK(back == text, std::string(kNames[charset]) + ": " + Visible(text) + " -> " +
+        FUZZ_CHECK(back == text, std::string(CharsetName(charset)) + ": " + Visible(text) + " -> " +
                                      Visible(encoded) + " -> " + Visible(back));
     }
     return 0;

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "sjis_euc_pairs.h"
 
 namespace {
 
 // A space becomes "+", no delimiter is kept, capital digits.
 constexpr EscapeOptions kPlusOnly{kEscapeSpaceAsPlus, 'X'};
-
-const char* const kCharsetNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
 
 struct CharacterCase {
     const char* text;  // Shift_JIS bytes

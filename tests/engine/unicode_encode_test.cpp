@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kCharsetNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
-
 // The toolbar as the desktop program starts without settings.
 const EscapeOptions kDefaults = EscapeOptionsFromToggles(false, true, true, false);
 

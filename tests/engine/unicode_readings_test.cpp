@@ -15,8 +15,6 @@
 
 namespace {
 
-const char* const kCharsetNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
-
 struct ReadingCase {
     const char* encoded;
     CharsetIndex charset;  // read with Auto off

@@ -1,0 +1,123 @@
+// Differential fuzzing of the engine's kernels: every vector implementation
+// gives exactly what its scalar twin gives, its result and every byte it
+// writes up to its zero, on any bytes, at every offset and length of the
+// input (and at every alignment, since the vector loads are unaligned), and,
+// for a start of the input, in every room; in buffers of exactly that size, so
+// that AddressSanitizer sees any read or write outside.
+//
+// Input: any bytes, read as EUC-JP and as UTF-8. Its slices are taken from its
+// first kSliceBytes bytes; the whole input is taken too.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "kernels/kernels.h"
+
+namespace {
+
+struct Implementation {
+    const char* name;
+    size_t (*eucToSjis)(const uint8_t* euc, char* out, size_t room);
+    size_t (*wellFormedUtf8Length)(const uint8_t* text, size_t length);
+    size_t (*utf8ToUtf16)(const char* text, char16_t* out, size_t room);
+};
+
+const Implementation kScalar{"scalar", kernels::scalar::EucToSjis,
+                             kernels::scalar::WellFormedUtf8Length, kernels::scalar::Utf8ToUtf16};
+
+// The implementations compared with their scalar twins.
+const Implementation kVectorSets[] = {
+#if VARNOKE_SSE2_KERNELS
+    {"sse2", kernels::sse2::EucToSjis, kernels::sse2::WellFormedUtf8Length,
+     kernels::sse2::Utf8ToUtf16},
+#endif
+};
+
+constexpr size_t kSliceBytes = 48;  // three blocks of 16
+constexpr size_t kAlignments = 16;
+
+// A slice copied `alignment` bytes into a block that ends with its zero.
+class Slice {
+public:
+    Slice(const uint8_t* bytes, size_t length, size_t alignment)
+        : area_(alignment + length + 1), length_(length) {
+        data_ = reinterpret_cast<uint8_t*>(area_.data()) + alignment;
+        std::memcpy(data_, bytes, length);
+    }
+    const uint8_t* bytes() const { return data_; }
+    const char* text() const { return reinterpret_cast<const char*>(data_); }
+    size_t length() const { return length_; }
+
+private:
+    ExactArea area_;
+    uint8_t* data_;
+    size_t length_;
+};
+
+std::string Case(const char* kernel, const Implementation& set, const Slice& slice, size_t room) {
+    return std::string(kernel) + " " + set.name + " against scalar, bytes " +
+           Visible(std::string(slice.text(), slice.length())) + " room " + std::to_string(room);
+}
+
+// What EucToSjis wrote in a room of exactly `room` bytes, its zero included,
+// and its result.
+std::pair<std::string, size_t> EucToSjisIn(const Implementation& set, const Slice& slice,
+                                           size_t room) {
+    std::vector<char> out(room);
+    const size_t written = set.eucToSjis(slice.bytes(), out.data(), room);
+    return {std::string(out.data(), std::min(room, written + 1)), written};
+}
+
+// What Utf8ToUtf16 wrote in a room of exactly `room` units, and its result
+// (which counts the zero).
+std::pair<std::u16string, size_t> Utf8ToUtf16In(const Implementation& set, const Slice& slice,
+                                                size_t room) {
+    std::vector<char16_t> out(room);
+    const size_t written = set.utf8ToUtf16(slice.text(), out.data(), room);
+    return {std::u16string(out.data(), std::min(room, written)), written};
+}
+
+void CompareInRoom(const Implementation& set, const Slice& slice, size_t room) {
+    // EucToSjis always has room for its zero.
+    if (room > 0) {
+        FUZZ_CHECK(EucToSjisIn(set, slice, room) == EucToSjisIn(kScalar, slice, room),
+                   Case("EucToSjis", set, slice, room));
+    }
+    FUZZ_CHECK(Utf8ToUtf16In(set, slice, room) == Utf8ToUtf16In(kScalar, slice, room),
+               Case("Utf8ToUtf16", set, slice, room));
+}
+
+void Compare(const Implementation& set, const Slice& slice, bool everyRoom) {
+    FUZZ_CHECK(set.wellFormedUtf8Length(slice.bytes(), slice.length()) ==
+                   kScalar.wellFormedUtf8Length(slice.bytes(), slice.length()),
+               Case("WellFormedUtf8Length", set, slice, 0));
+    // No character of either kernel takes more room than its bytes, and the
+    // zero one more.
+    const size_t fullRoom = slice.length() + 1;
+    if (!everyRoom) {
+        CompareInRoom(set, slice, fullRoom);
+        return;
+    }
+    for (size_t room = 0; room <= fullRoom; ++room)
+        CompareInRoom(set, slice, room);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const size_t sliced = std::min(size, kSliceBytes);
+    for (const Implementation& set : kVectorSets) {
+        for (size_t start = 0; start <= sliced; ++start) {
+            for (size_t length = 0; start + length <= sliced; ++length)
+                Compare(set, Slice(data + start, length, start % kAlignments), start == 0);
+        }
+        if (size > sliced)
+            Compare(set, Slice(data, size, 0), false);
+    }
+    return 0;
+}
