@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "cp932_table.h"
-#include "euc_pairs.h"
+#include "sjis_euc_pairs.h"
 #include "jis0212_table.h"
 #include "number_parsing.h"
 #include "unicode_readings.h"
