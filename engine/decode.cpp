@@ -204,36 +204,109 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
 
 namespace {
 
-// Makes one candidate's reading from the decoded bytes and returns it, a
-// zero-terminated text inside the work area.
-const char* MakeReading(char* work, const DecodeLayout& layout, size_t decodedBytes,
-                        CharsetIndex charset) {
-    const size_t readingOffset = decodedBytes + kRegionGap;
-    const size_t end = layout.size - kRegionGap;  // 4N - 32
-    switch (charset) {
-        case kCharsetSjis:
-            return work;
-        case kCharsetEuc:
-            EucToSjis(reinterpret_cast<const uint8_t*>(work), work + readingOffset,
-                      end - readingOffset);
-            return work + readingOffset;
-        case kCharsetUtf8: {
-            size_t unitsOffset = AlignToUnit(readingOffset);
-            char16_t* units = reinterpret_cast<char16_t*>(work + unitsOffset);
-            size_t unitCount = Utf8ToUtf16(work, units, (end - kRegionGap - unitsOffset) / 2);
-            size_t ansiOffset = unitsOffset + 2 * unitCount + kRegionGap;
-            Utf16ToAnsi(units, work + ansiOffset, end - ansiOffset);
-            return work + ansiOffset;
-        }
-        case kCharsetUtf16:
-            Utf16ToAnsi(reinterpret_cast<const char16_t*>(work), work + readingOffset,
-                        end - kRegionGap - readingOffset);
-            return work + readingOffset;
+// How many of the `count` units at `units` are `unit`.
+size_t CountUnits(const char16_t* units, size_t count, char16_t unit) {
+    size_t found = 0;
+    for (size_t i = 0; i < count; ++i)
+        found += units[i] == unit;
+    return found;
+}
+
+// How many of the `length` bytes at `text` are `byte`: a "?" is rare in a
+// reading, so the search is left to memchr.
+size_t CountBytes(const char* text, size_t length, char byte) {
+    size_t found = 0;
+    for (const char* end = text + length;
+         (text = static_cast<const char*>(std::memchr(text, byte, end - text))); ++text)
+        ++found;
+    return found;
+}
+
+// Where the stretch of decoded bytes that starts at `start` ends: at its zero.
+size_t StretchEnd(const char* work, size_t start, size_t decodedBytes) {
+    const void* zero = std::memchr(work + start, '\0', decodedBytes - start);
+    return zero ? static_cast<size_t>(static_cast<const char*>(zero) - work) : decodedBytes;
+}
+
+// Converts the UTF-16 stretches at `units`, each ended by a zero unit, up to
+// `unitEnd`, into `out`, each followed by its zero; counts in `*lacked` the
+// default characters beyond the "?" that the stretches hold themselves.
+size_t UnitsToCodePage(const char16_t* units, size_t unitEnd, char* out, size_t room,
+                       size_t* lacked) {
+    size_t written = 0;
+    for (size_t u = 0;;) {
+        size_t count = 0;
+        while (units[u + count])
+            ++count;
+        const size_t made = Utf16ToAnsi(units + u, out + written, room - written);
+        const size_t bytes = made ? made - 1 : 0;  // the zero is counted in `made`
+        out[written + bytes] = '\0';
+        *lacked += CountBytes(out + written, bytes, '?') - CountUnits(units + u, count, u'?');
+        written += bytes;
+        u += count + 1;
+        if (u >= unitEnd)
+            return written;
+        ++written;  // the zero between two stretches
     }
-    return work;
 }
 
 }  // namespace
+
+CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t decodedBytes,
+                             CharsetIndex charset) {
+    const size_t readingOffset = decodedBytes + kRegionGap;
+    const size_t end = layout.size - kRegionGap;  // 4N - 32
+    CodePageReading reading{work, decodedBytes, 0};
+    switch (charset) {
+        case kCharsetSjis:
+            break;
+        case kCharsetEuc: {
+            char* out = work + readingOffset;
+            size_t written = 0;
+            for (size_t start = 0;;) {
+                written += EucToSjis(reinterpret_cast<const uint8_t*>(work + start), out + written,
+                                     end - readingOffset - written);
+                start = StretchEnd(work, start, decodedBytes) + 1;
+                if (start > decodedBytes)
+                    break;
+                ++written;  // the zero EucToSjis put behind the stretch
+            }
+            reading = CodePageReading{out, written, 0};
+            break;
+        }
+        case kCharsetUtf8: {
+            // Every stretch's UTF-16 text, one after another with its zero
+            // unit, then 32 bytes on their code page text.
+            const size_t unitsOffset = AlignToUnit(readingOffset);
+            char16_t* units = reinterpret_cast<char16_t*>(work + unitsOffset);
+            const size_t unitRoom = (end - kRegionGap - unitsOffset) / 2;
+            size_t unitCount = 0;
+            for (size_t start = 0;;) {
+                unitCount += Utf8ToUtf16(work + start, units + unitCount, unitRoom - unitCount);
+                start = StretchEnd(work, start, decodedBytes) + 1;
+                if (start > decodedBytes)
+                    break;
+            }
+            const size_t ansiOffset = unitsOffset + 2 * unitCount + kRegionGap;
+            char* out = work + ansiOffset;
+            reading.text = out;
+            reading.length =
+                UnitsToCodePage(units, unitCount, out, end - ansiOffset, &reading.lacked);
+            break;
+        }
+        case kCharsetUtf16: {
+            // The decoded bytes are the units; a zero unit among them ends a
+            // stretch, the one behind them the reading.
+            const size_t unitEnd = decodedBytes / 2 + 1;
+            char* out = work + readingOffset;
+            reading.text = out;
+            reading.length = UnitsToCodePage(reinterpret_cast<const char16_t*>(work), unitEnd, out,
+                                             end - kRegionGap - readingOffset, &reading.lacked);
+            break;
+        }
+    }
+    return reading;
+}
 
 DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDetect,
                              CharsetIndex selected) {
@@ -251,31 +324,4 @@ DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDe
         }
     }
     return DecodedEscapes{choice, PercentDecode(text, out, choice.candidates == kCandidateUtf16)};
-}
-
-void ShowReadings(char* work, const DecodeLayout& layout, const DecodedEscapes& decoded,
-                  ReadingDisplay& display) {
-    const CandidateMask candidates = decoded.choice.candidates;
-    const bool several = (candidates & (candidates - 1)) != 0;
-    for (int i = 0; i < kCharsetCount; ++i) {
-        CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (!(candidates & CandidateOf(charset)))
-            continue;
-        const char* reading = MakeReading(work, layout, decoded.bytes, charset);
-        if (!several) {
-            display.Replace(reading);
-            continue;
-        }
-        display.Append(ReadingLabel(charset));
-        display.Append(reading);
-        display.Append("\r\n");
-    }
-}
-
-void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,
-                      ReadingDisplay& display) {
-    const bool utf16Mode = candidates == kCandidateUtf16;
-    const size_t bytes =
-        PercentDecode(work + layout.textOffset, reinterpret_cast<uint8_t*>(work), utf16Mode);
-    ShowReadings(work, layout, DecodedEscapes{CandidateChoice{candidates, false}, bytes}, display);
 }
