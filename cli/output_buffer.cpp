@@ -26,7 +26,10 @@ void OutputBuffer::Append(const char* data, size_t size) {
             return;
         }
     }
-    std::memcpy(data_ + used_, data, size);
+    // A piece made in reserved room may already lie where it goes, or just
+    // behind it.
+    if (data != data_ + used_)
+        std::memmove(data_ + used_, data, size);
     used_ += size;
 }
 
