@@ -8,17 +8,11 @@
 #include "unicode_readings.h"
 #include "work_buffer.h"
 
-char* ConvertMemory::Area(size_t size) {
-    char* area = area_.Room(size);
-    if (area)
-        std::memset(area, 0, size);
-    return area;
-}
-
 namespace {
 
-// The zero-filled work area of one call: kept in `memory` when there is one,
-// otherwise a WorkBuffer of its own, freed when the call ends.
+// The work area of one call: kept in `memory` when there is one, otherwise a
+// zero-filled WorkBuffer of its own, freed when the call ends. The text is
+// copied in with its zero.
 class CallArea {
 public:
     CallArea(size_t size, ConvertMemory* memory) {
@@ -57,7 +51,7 @@ private:
 DecodedReading Shown(CharsetIndex charset, const char* text, size_t length, bool mayHoldZero) {
     const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr;
     const size_t shown = zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
-    return DecodedReading{charset, text, length, shown, 0, 0};
+    return DecodedReading{charset, text, length, shown, 0, 0, 0};
 }
 
 // The kUtf8 readings of decoded bytes, one per candidate.
@@ -92,11 +86,10 @@ ConvertStatus TakeUnicodeReadings(CandidateMask candidates, const uint8_t* decod
 // others from the decoded bytes.
 ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selected,
                              DecodeSink& sink, ConvertMemory* memory) {
-    const CandidateMask candidates = sink.Chosen(CandidateChoice{CandidateOf(selected), false});
-    if (!(candidates & CandidateOf(selected)))
-        return ConvertStatus::kDone;
     ReadingRoom room(sink, memory);
     if (selected == kCharsetSjis || selected == kCharsetEuc) {
+        if (!(sink.Chosen(CandidateChoice{CandidateOf(selected), false}) & CandidateOf(selected)))
+            return ConvertStatus::kDone;
         char* out = room.Get(UnicodeReadingRoom(length));
         if (!out)
             return ConvertStatus::kNoMemory;
@@ -110,6 +103,7 @@ ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selec
     uint8_t* decoded = memory ? memory->Bytes(2 * length + 8) : own.Room(2 * length + 8);
     if (!decoded)
         return ConvertStatus::kNoMemory;
+    const CandidateMask candidates = sink.Chosen(CandidateChoice{CandidateOf(selected), false});
     const size_t bytes = PercentDecode(text, decoded, selected == kCharsetUtf16);
     return TakeUnicodeReadings(candidates, decoded, bytes, room, sink);
 }
@@ -127,6 +121,7 @@ ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDet
         const CodePageReading made = ReadCodePage(work, layout, decoded.bytes, charset);
         DecodedReading reading = Shown(charset, made.text, made.length, true);
         reading.lacked = made.lacked;
+        reading.lackedShown = made.lackedShown;
         if (!sink.Take(reading))
             return ConvertStatus::kStopped;
     }
@@ -145,6 +140,7 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
     if (!work)
         return ConvertStatus::kNoMemory;
     std::memcpy(work + layout.textOffset, text, length);
+    work[layout.textOffset + length] = '\0';
     if (options.form == TextForm::kCodePage)
         return DecodeInBlock(work, layout, options.autoDetect, options.selected, sink);
     const DecodedEscapes decoded =
@@ -182,6 +178,7 @@ ConvertStatus Encode(const char* text, size_t length, const EncodeCallOptions& o
     if (!work)
         return ConvertStatus::kNoMemory;
     std::memcpy(work, text, length);
+    work[length] = '\0';
     EncodedText encoded{nullptr, 0};
     if (unicode) {
         encoded =

@@ -39,9 +39,10 @@ enum class TextForm {
 // every one before it. The product's window takes a work area afresh per run.
 class ConvertMemory {
 public:
-    // A zero-filled area of `size` bytes, or null.
-    char* Area(size_t size);
-    // Room of `size` bytes whose contents do not matter, or null.
+    // Room of `size` bytes, or null. The area is not cleared between calls:
+    // a run reads no byte of it that it has not written, the zero behind its
+    // text included, so only the window's fresh WorkBuffer need be zero-filled.
+    char* Area(size_t size) { return area_.Room(size); }
     char* Room(size_t size) { return room_.Room(size); }
     uint8_t* Bytes(size_t size) { return bytes_.Room(size); }
 
@@ -71,6 +72,7 @@ struct DecodedReading {
     size_t shown;         // == length unless a decoded zero ends what a box shows
     size_t replacements;  // kUtf8: U+FFFD written for bytes that form no character
     size_t lacked;        // kCodePage: characters the code page lacks, written "?"
+    size_t lackedShown;   //   and of them those in what a box shows
 
     bool cutAtZero() const { return shown < length; }
 };

@@ -229,10 +229,11 @@ size_t StretchEnd(const char* work, size_t start, size_t decodedBytes) {
 }
 
 // Converts the UTF-16 stretches at `units`, each ended by a zero unit, up to
-// `unitEnd`, into `out`, each followed by its zero; counts in `*lacked` the
-// default characters beyond the "?" that the stretches hold themselves.
+// `unitEnd`, into `out`, each followed by its zero, and returns the bytes
+// written before the last zero. Counts in `reading` the default characters
+// beyond the "?" that the stretches hold themselves.
 size_t UnitsToCodePage(const char16_t* units, size_t unitEnd, char* out, size_t room,
-                       size_t* lacked) {
+                       CodePageReading* reading) {
     size_t written = 0;
     for (size_t u = 0;;) {
         size_t count = 0;
@@ -241,7 +242,10 @@ size_t UnitsToCodePage(const char16_t* units, size_t unitEnd, char* out, size_t 
         const size_t made = Utf16ToAnsi(units + u, out + written, room - written);
         const size_t bytes = made ? made - 1 : 0;  // the zero is counted in `made`
         out[written + bytes] = '\0';
-        *lacked += CountBytes(out + written, bytes, '?') - CountUnits(units + u, count, u'?');
+        reading->lacked +=
+            CountBytes(out + written, bytes, '?') - CountUnits(units + u, count, u'?');
+        if (u == 0)
+            reading->lackedShown = reading->lacked;
         written += bytes;
         u += count + 1;
         if (u >= unitEnd)
@@ -256,7 +260,7 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
                              CharsetIndex charset) {
     const size_t readingOffset = decodedBytes + kRegionGap;
     const size_t end = layout.size - kRegionGap;  // 4N - 32
-    CodePageReading reading{work, decodedBytes, 0};
+    CodePageReading reading{work, decodedBytes, 0, 0};
     switch (charset) {
         case kCharsetSjis:
             break;
@@ -271,7 +275,7 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
                     break;
                 ++written;  // the zero EucToSjis put behind the stretch
             }
-            reading = CodePageReading{out, written, 0};
+            reading = CodePageReading{out, written, 0, 0};
             break;
         }
         case kCharsetUtf8: {
@@ -290,8 +294,7 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
             const size_t ansiOffset = unitsOffset + 2 * unitCount + kRegionGap;
             char* out = work + ansiOffset;
             reading.text = out;
-            reading.length =
-                UnitsToCodePage(units, unitCount, out, end - ansiOffset, &reading.lacked);
+            reading.length = UnitsToCodePage(units, unitCount, out, end - ansiOffset, &reading);
             break;
         }
         case kCharsetUtf16: {
@@ -301,7 +304,7 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
             char* out = work + readingOffset;
             reading.text = out;
             reading.length = UnitsToCodePage(reinterpret_cast<const char16_t*>(work), unitEnd, out,
-                                             end - kRegionGap - readingOffset, &reading.lacked);
+                                             end - kRegionGap - readingOffset, &reading);
             break;
         }
     }

@@ -57,11 +57,13 @@ DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDe
 // (zero units in UTF-16) is read as a text of its own, and the zero stays a
 // zero byte between their readings. `text` is zero-terminated; the SJIS
 // reading is the decoded bytes themselves. `lacked` counts the characters
-// that the code page lacks, written as its default character "?".
+// that the code page lacks, written as its default character "?";
+// `lackedShown` those of them before the first decoded zero.
 struct CodePageReading {
     const char* text;
     size_t length;
     size_t lacked;
+    size_t lackedShown;
 };
 
 CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t decodedBytes,

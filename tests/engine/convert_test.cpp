@@ -210,6 +210,31 @@ TEST(Convert, KeptMemoryReadsEachTextAsItReadsAlone) {
     }
 }
 
+TEST(Convert, KeptMemoryEncodesEachTextAsItEncodesAlone) {
+    struct Kept final : EncodeSink {
+        std::string text;
+        bool Take(const char* result, size_t length) override {
+            text.assign(result, length);
+            return true;
+        }
+    };
+    ConvertMemory memory;
+    const EscapeOptions options = EscapeOptionsFromToggles(true, true, true, false);
+    const std::string longer = "\x82\xA0\x82\xA2 \xB1\xB2 abc/def?g=h\x88\xEA\x88\xEA";
+    for (TextForm form : {TextForm::kCodePage, TextForm::kUtf8}) {
+        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
+            for (const char* shorter : {"a", "\x82", "b\r\n", "\r", "x y"}) {
+                const std::string text = shorter;
+                Kept before, kept, alone;
+                Encode(longer.c_str(), longer.size(), {charset, options, form}, before, &memory);
+                Encode(text.c_str(), text.size(), {charset, options, form}, kept, &memory);
+                Encode(text.c_str(), text.size(), {charset, options, form}, alone);
+                EXPECT_EQ(kept.text, alone.text) << Visible(text) << " in charset " << charset;
+            }
+        }
+    }
+}
+
 TEST(Convert, EncodeHandsOverTheResultAndWhatItLacks) {
     struct Kept final : EncodeSink {
         std::string text;
