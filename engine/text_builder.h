@@ -1,4 +1,5 @@
-// The text of one answer in the terminal's encoding, built piece by piece.
+// A text built piece by piece, always zero-terminated: an answer of the
+// command line, the readings of the page.
 #pragma once
 
 #include <cstddef>
