@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "code_page_runs.h"
 #include "visible_bytes.h"
 #include "work_buffer.h"
 
@@ -106,20 +107,6 @@ TEST(Convert, CodePageReadingsCountWhatTheCodePageLacks) {
 // The composer: one reading replaces the text; several each get a label and
 // the caller's line break; a decoded zero ends the reading shown.
 TEST(Convert, ComposerLabelsSeveralReadingsAndEndsEachAtItsZero) {
-    struct Text final : ReadingDisplay {
-        std::string text;
-        bool Replace(const char* shown, size_t length) override {
-            text.assign(shown, length);
-            return true;
-        }
-        bool Append(const char* shown, size_t length) override {
-            text.append(shown, length);
-            return true;
-        }
-    };
-    struct Composer final : ReadingComposer {
-        Composer(Text& text, const char* lineBreak) : ReadingComposer(text, lineBreak) {}
-    };
     const struct {
         const char* encoded;
         TextForm form;
@@ -133,12 +120,12 @@ TEST(Convert, ComposerLabelsSeveralReadingsAndEndsEachAtItsZero) {
         {"%E3%81%82%00x", TextForm::kUtf8, "\n", "あ"},
     };
     for (const auto& c : cases) {
-        Text text;
-        Composer composer(text, c.lineBreak);
+        ShownText text;
+        ComposedReadings composer(text, c.lineBreak);
         const std::string encoded = c.encoded;
         EXPECT_EQ(Decode(encoded.c_str(), encoded.size(), {true, kCharsetSjis, c.form}, composer),
                   ConvertStatus::kDone);
-        EXPECT_EQ(Visible(text.text), Visible(c.shown)) << c.encoded;
+        EXPECT_EQ(Visible(text.shown), Visible(c.shown)) << c.encoded;
     }
 }
 
@@ -211,13 +198,6 @@ TEST(Convert, KeptMemoryReadsEachTextAsItReadsAlone) {
 }
 
 TEST(Convert, KeptMemoryEncodesEachTextAsItEncodesAlone) {
-    struct Kept final : EncodeSink {
-        std::string text;
-        bool Take(const char* result, size_t length) override {
-            text.assign(result, length);
-            return true;
-        }
-    };
     ConvertMemory memory;
     const EscapeOptions options = EscapeOptionsFromToggles(true, true, true, false);
     const std::string longer = "\x82\xA0\x82\xA2 \xB1\xB2 abc/def?g=h\x88\xEA\x88\xEA";
@@ -225,7 +205,7 @@ TEST(Convert, KeptMemoryEncodesEachTextAsItEncodesAlone) {
         for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
             for (const char* shorter : {"a", "\x82", "b\r\n", "\r", "x y"}) {
                 const std::string text = shorter;
-                Kept before, kept, alone;
+                EncodedKept before, kept, alone;
                 Encode(longer.c_str(), longer.size(), {charset, options, form}, before, &memory);
                 Encode(text.c_str(), text.size(), {charset, options, form}, kept, &memory);
                 Encode(text.c_str(), text.size(), {charset, options, form}, alone);
