@@ -8,6 +8,13 @@
 #include "unicode_readings.h"
 #include "work_buffer.h"
 
+// What the entry takes from the memory a caller keeps for it.
+struct ConvertMemoryUse {
+    static char* Area(ConvertMemory& memory, size_t size) { return memory.area_.Room(size); }
+    static char* Room(ConvertMemory& memory, size_t size) { return memory.room_.Room(size); }
+    static uint8_t* Bytes(ConvertMemory& memory, size_t size) { return memory.bytes_.Room(size); }
+};
+
 namespace {
 
 // The work area of one call: kept in `memory` when there is one, otherwise a
@@ -17,7 +24,7 @@ class CallArea {
 public:
     CallArea(size_t size, ConvertMemory* memory) {
         if (memory) {
-            data_ = memory->Area(size);
+            data_ = ConvertMemoryUse::Area(*memory, size);
         } else {
             own_.emplace(size);
             data_ = own_->data();
@@ -37,7 +44,7 @@ public:
     char* Get(size_t size) {
         if (char* room = sink_.ReadingRoom(size))
             return room;
-        return memory_ ? memory_->Room(size) : own_.Room(size);
+        return memory_ ? ConvertMemoryUse::Room(*memory_, size) : own_.Room(size);
     }
 
 private:
@@ -100,7 +107,8 @@ ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selec
     }
     // A character gives two bytes at most; then two zeros.
     GrowableBuffer<uint8_t> own;
-    uint8_t* decoded = memory ? memory->Bytes(2 * length + 8) : own.Room(2 * length + 8);
+    uint8_t* decoded =
+        memory ? ConvertMemoryUse::Bytes(*memory, 2 * length + 8) : own.Room(2 * length + 8);
     if (!decoded)
         return ConvertStatus::kNoMemory;
     const CandidateMask candidates = sink.Chosen(CandidateChoice{CandidateOf(selected), false});

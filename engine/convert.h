@@ -37,16 +37,12 @@ enum class TextForm {
 // Keeps the memory of one call for the next, so that a loop over many texts
 // (the command line's lines) allocates only when a text needs more room than
 // every one before it. The product's window takes a work area afresh per run.
+// Only the entry looks inside. Its work area is not cleared between calls: a
+// run reads no byte of it that it has not written, the zero behind its text
+// included, so only the window's fresh WorkBuffer need be zero-filled.
 class ConvertMemory {
-public:
-    // Room of `size` bytes, or null. The area is not cleared between calls:
-    // a run reads no byte of it that it has not written, the zero behind its
-    // text included, so only the window's fresh WorkBuffer need be zero-filled.
-    char* Area(size_t size) { return area_.Room(size); }
-    char* Room(size_t size) { return room_.Room(size); }
-    uint8_t* Bytes(size_t size) { return bytes_.Room(size); }
-
 private:
+    friend struct ConvertMemoryUse;
     GrowableBuffer<char> area_;
     GrowableBuffer<char> room_;
     GrowableBuffer<uint8_t> bytes_;

@@ -242,8 +242,9 @@ size_t UnitsToCodePage(const char16_t* units, size_t unitEnd, char* out, size_t 
         const size_t made = Utf16ToAnsi(units + u, out + written, room - written);
         const size_t bytes = made ? made - 1 : 0;  // the zero is counted in `made`
         out[written + bytes] = '\0';
-        reading->lacked +=
-            CountBytes(out + written, bytes, '?') - CountUnits(units + u, count, u'?');
+        // A "?" is rare: the units are searched only when the reading has one.
+        if (const size_t shown = CountBytes(out + written, bytes, '?'))
+            reading->lacked += shown - CountUnits(units + u, count, u'?');
         if (u == 0)
             reading->lackedShown = reading->lacked;
         written += bytes;
