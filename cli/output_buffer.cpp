@@ -17,7 +17,7 @@ bool OutputBuffer::Flush() {
     return !failed_;
 }
 
-void OutputBuffer::Append(const char* data, size_t size) {
+void OutputBuffer::AppendElsewhere(const char* data, size_t size) {
     if (size > capacity_ - used_) {
         Flush();
         if (size >= capacity_) {  // a long piece goes out as it is
@@ -26,10 +26,8 @@ void OutputBuffer::Append(const char* data, size_t size) {
             return;
         }
     }
-    // A piece made in reserved room may already lie where it goes, or just
-    // behind it.
-    if (data != data_ + used_)
-        std::memmove(data_ + used_, data, size);
+    // A piece made in reserved room may lie just behind where it goes.
+    std::memmove(data_ + used_, data, size);
     used_ += size;
 }
 

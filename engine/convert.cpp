@@ -37,20 +37,19 @@ private:
     char* data_;
 };
 
-// Room for a kUtf8 reading: the sink's, the kept memory's, or the call's own.
+// Room for a kUtf8 reading: the sink's, or the memory's.
 class ReadingRoom {
 public:
-    ReadingRoom(DecodeSink& sink, ConvertMemory* memory) : sink_(sink), memory_(memory) {}
+    ReadingRoom(DecodeSink& sink, ConvertMemory& memory) : sink_(sink), memory_(memory) {}
     char* Get(size_t size) {
         if (char* room = sink_.ReadingRoom(size))
             return room;
-        return memory_ ? ConvertMemoryUse::Room(*memory_, size) : own_.Room(size);
+        return ConvertMemoryUse::Room(memory_, size);
     }
 
 private:
     DecodeSink& sink_;
-    ConvertMemory* memory_;
-    GrowableBuffer<char> own_;
+    ConvertMemory& memory_;
 };
 
 // A box shows a reading up to its first zero. `mayHoldZero` false when the
@@ -92,7 +91,7 @@ ConvertStatus TakeUnicodeReadings(CandidateMask candidates, const uint8_t* decod
 // area. SJIS and EUC are read straight from the escapes in one pass; the
 // others from the decoded bytes.
 ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selected,
-                             DecodeSink& sink, ConvertMemory* memory) {
+                             DecodeSink& sink, ConvertMemory& memory) {
     ReadingRoom room(sink, memory);
     if (selected == kCharsetSjis || selected == kCharsetEuc) {
         if (!(sink.Chosen(CandidateChoice{CandidateOf(selected), false}) & CandidateOf(selected)))
@@ -106,9 +105,7 @@ ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selec
         return sink.Take(reading) ? ConvertStatus::kDone : ConvertStatus::kStopped;
     }
     // A character gives two bytes at most; then two zeros.
-    GrowableBuffer<uint8_t> own;
-    uint8_t* decoded =
-        memory ? ConvertMemoryUse::Bytes(*memory, 2 * length + 8) : own.Room(2 * length + 8);
+    uint8_t* decoded = ConvertMemoryUse::Bytes(memory, 2 * length + 8);
     if (!decoded)
         return ConvertStatus::kNoMemory;
     const CandidateMask candidates = sink.Chosen(CandidateChoice{CandidateOf(selected), false});
@@ -136,14 +133,18 @@ ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDet
     return ConvertStatus::kDone;
 }
 
-ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& options,
-                     DecodeSink& sink, ConvertMemory* memory) {
+namespace {
+
+// Decode with the memory of a caller, or (`freshArea`) with memory of its own
+// and a zero-filled WorkBuffer as the window's commands take.
+ConvertStatus DecodeWith(const char* text, size_t length, const DecodeOptions& options,
+                         DecodeSink& sink, ConvertMemory& memory, bool freshArea) {
     DecodeLayout layout;
     if (!PlanDecode(static_cast<int64_t>(length), &layout))
         return ConvertStatus::kTooLong;
     if (options.form == TextForm::kUtf8 && !options.autoDetect)
         return DecodeSelected(text, length, options.selected, sink, memory);
-    CallArea area(layout.size, memory);
+    CallArea area(layout.size, freshArea ? nullptr : &memory);
     char* work = area.data();
     if (!work)
         return ConvertStatus::kNoMemory;
@@ -157,6 +158,16 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
     ReadingRoom room(sink, memory);
     return TakeUnicodeReadings(candidates, reinterpret_cast<const uint8_t*>(work), decoded.bytes,
                                room, sink);
+}
+
+}  // namespace
+
+ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& options,
+                     DecodeSink& sink, ConvertMemory* memory) {
+    if (memory)
+        return DecodeWith(text, length, options, sink, *memory, false);
+    ConvertMemory own;
+    return DecodeWith(text, length, options, sink, own, true);
 }
 
 ReadingComposer::ReadingComposer(ReadingDisplay& display, const char* lineBreak)
