@@ -204,12 +204,13 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {
 
 namespace {
 
-// How many of the `count` units at `units` are `unit`.
-size_t CountUnits(const char16_t* units, size_t count, char16_t unit) {
-    size_t found = 0;
-    for (size_t i = 0; i < count; ++i)
-        found += units[i] == unit;
-    return found;
+// The units of the stretch at `units`, up to its zero unit, and how many of
+// them are "?".
+size_t StretchUnits(const char16_t* units, size_t* questionMarks) {
+    size_t count = 0;
+    for (; units[count]; ++count)
+        *questionMarks += units[count] == u'?';
+    return count;
 }
 
 // How many of the `length` bytes at `text` are `byte`: a "?" is rare in a
@@ -231,25 +232,32 @@ size_t StretchEnd(const char* work, size_t start, size_t decodedBytes) {
 // Converts the UTF-16 stretches at `units`, each ended by a zero unit, up to
 // `unitEnd`, into `out`, each followed by its zero, and returns the bytes
 // written before the last zero. Counts in `reading` the default characters
-// beyond the "?" that the stretches hold themselves.
-size_t UnitsToCodePage(const char16_t* units, size_t unitEnd, char* out, size_t room,
-                       CodePageReading* reading) {
+// beyond the "?" that the stretches hold themselves. With `utf8`, the units
+// are those of the UTF-8 stretches of the `utf8Bytes` bytes there: their "?"
+// are counted in those bytes, and the last stretch needs no search for its end.
+size_t UnitsToCodePage(const char16_t* units, size_t unitEnd, const char* utf8, size_t utf8Bytes,
+                       char* out, size_t room, CodePageReading* reading) {
     size_t written = 0;
-    for (size_t u = 0;;) {
-        size_t count = 0;
-        while (units[u + count])
-            ++count;
+    for (size_t u = 0, start = 0;;) {
         const size_t made = Utf16ToAnsi(units + u, out + written, room - written);
         const size_t bytes = made ? made - 1 : 0;  // the zero is counted in `made`
         out[written + bytes] = '\0';
-        // A "?" is rare: the units are searched only when the reading has one.
-        if (const size_t shown = CountBytes(out + written, bytes, '?'))
-            reading->lacked += shown - CountUnits(units + u, count, u'?');
+        const size_t end = utf8 ? StretchEnd(utf8, start, utf8Bytes) : 0;
+        const bool last = utf8 && end >= utf8Bytes;
+        // A "?" is rare: what the stretch holds is searched only for a reading that has one.
+        const size_t shown = CountBytes(out + written, bytes, '?');
+        size_t count = 0, marks = 0;
+        if (!utf8 || !last)
+            count = StretchUnits(units + u, &marks);
+        if (utf8 && shown)
+            marks = CountBytes(utf8 + start, end - start, '?');
+        reading->lacked += shown - marks;  // each "?" of the stretch is one of the reading's
         if (u == 0)
             reading->lackedShown = reading->lacked;
         written += bytes;
         u += count + 1;
-        if (u >= unitEnd)
+        start = end + 1;
+        if (last || u >= unitEnd)
             return written;
         ++written;  // the zero between two stretches
     }
@@ -295,7 +303,8 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
             const size_t ansiOffset = unitsOffset + 2 * unitCount + kRegionGap;
             char* out = work + ansiOffset;
             reading.text = out;
-            reading.length = UnitsToCodePage(units, unitCount, out, end - ansiOffset, &reading);
+            reading.length = UnitsToCodePage(units, unitCount, work, decodedBytes, out,
+                                             end - ansiOffset, &reading);
             break;
         }
         case kCharsetUtf16: {
@@ -304,8 +313,9 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
             const size_t unitEnd = decodedBytes / 2 + 1;
             char* out = work + readingOffset;
             reading.text = out;
-            reading.length = UnitsToCodePage(reinterpret_cast<const char16_t*>(work), unitEnd, out,
-                                             end - kRegionGap - readingOffset, &reading);
+            reading.length =
+                UnitsToCodePage(reinterpret_cast<const char16_t*>(work), unitEnd, nullptr, 0, out,
+                                end - kRegionGap - readingOffset, &reading);
             break;
         }
     }
