@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "work_buffer.h"
+#include "code_page_runs.h"
 
 namespace {
 
@@ -68,37 +68,10 @@ std::string JapaneseText(size_t bytes, unsigned variant) {
 }
 
 std::string EncodeWhole(const std::string& text, CharsetIndex charset, EscapeOptions options) {
-    EncodeLayout layout;
-    if (!PlanEncode(static_cast<int64_t>(text.size()), charset, &layout))
-        return std::string();
-    WorkBuffer work(layout.size);
-    if (!work.data())
-        return std::string();
-    std::memcpy(work.data(), text.data(), text.size());
-    EncodedText encoded = EncodeInWorkArea(work.data(), layout, text.size(), charset, options);
-    return encoded.text ? std::string(encoded.text, encoded.length) : std::string();
+    const std::string encoded = EncodeText(text, charset, options);
+    return encoded[0] == '<' ? std::string() : encoded;  // "<too long>", "<no work area>"
 }
 
-namespace {
-
-class StringDisplay : public ReadingDisplay {
-public:
-    void Replace(const char* text) override { shown = text; }
-    void Append(const char* text) override { shown += text; }
-    std::string shown;
-};
-
-}  // namespace
-
-std::string DecodeWhole(const std::string& encoded, CandidateMask candidates) {
-    DecodeLayout layout;
-    if (!PlanDecode(static_cast<int64_t>(encoded.size()), &layout))
-        return std::string();
-    WorkBuffer work(layout.size);
-    if (!work.data())
-        return std::string();
-    std::memcpy(work.data() + layout.textOffset, encoded.data(), encoded.size());
-    StringDisplay display;
-    DecodeInWorkArea(work.data(), layout, candidates, display);
-    return display.shown;
+std::string DecodeWhole(const std::string& encoded, CharsetIndex selected) {
+    return DecodeText(encoded, false, selected).shown;
 }

@@ -22,5 +22,5 @@ constexpr EscapeOptions kBenchOptions{7, 'X'};
 // The Encode command's result for `text`, or "" when there was none.
 std::string EncodeWhole(const std::string& text, CharsetIndex charset, EscapeOptions options);
 
-// What a Decode run shows, as the box would hold it.
-std::string DecodeWhole(const std::string& encoded, CandidateMask candidates);
+// What a Decode run with `selected` shows, as the box would hold it.
+std::string DecodeWhole(const std::string& encoded, CharsetIndex selected);

@@ -16,10 +16,10 @@
 
 #include "bench_input.h"
 #include "charset_detection.h"
+#include "convert.h"
 #include "summary_reporter.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
-#include "work_buffer.h"
 
 namespace {
 
@@ -151,63 +151,72 @@ void ReferenceUnescape(benchmark::State& state, size_t size, CharsetIndex charse
     CountBytes(state, total, 0);
 }
 
-// An Encode run as the command makes it, less the allocation: the text is
-// read into the work area, then encoded there.
-void Encode(benchmark::State& state, size_t size, CharsetIndex charset) {
+// Takes the answer of a call without copying it.
+class DiscardingSink final : public DecodeSink, public EncodeSink {
+public:
+    bool Take(const DecodedReading& reading) override {
+        benchmark::DoNotOptimize(reading.text);
+        return true;
+    }
+    bool Take(const char* text, size_t) override {
+        benchmark::DoNotOptimize(text);
+        return true;
+    }
+};
+
+// Encode calls through the engine's entry, as the command line makes them,
+// with the memory kept from one call to the next: less the allocation. The
+// text is `utf8` with `form` kUtf8 (the command line and the web page), the
+// code page's otherwise (the window).
+void EncodeRuns(benchmark::State& state, size_t size, CharsetIndex charset, TextForm form) {
     const Inputs& inputs = InputsOf(size);
-    EncodeLayout layout;
-    PlanEncode(static_cast<int64_t>(size), charset, &layout);
-    WorkBuffer work(layout.size);
+    const bool unicode = form == TextForm::kUtf8;
+    size_t largest = 0;
+    for (const Input& input : inputs.variants)
+        largest = std::max(largest, (unicode ? input.utf8 : input.text).size());
+    EncodeLayout layout;  // only for its size, reported beside the speed
+    if (unicode)
+        PlanUnicodeEncode(static_cast<int64_t>(largest), charset, &layout);
+    else
+        PlanEncode(static_cast<int64_t>(largest), charset, &layout);
+    ConvertMemory memory;
+    DiscardingSink sink;
+    const EncodeCallOptions options{charset, kBenchOptions, form};
+    auto run = [&](const std::string& text) {
+        ::Encode(text.c_str(), text.size(), options, sink, &memory);
+    };
     // One run before the clock starts, so that the pages of a fresh work area
     // are not first touched in a timed run (a large text runs only a few times).
-    std::memcpy(work.data(), inputs.For(0).text.data(), size);
-    EncodeInWorkArea(work.data(), layout, size, charset, kBenchOptions);
+    run(unicode ? inputs.For(0).utf8 : inputs.For(0).text);
     size_t total = 0, i = 0;
     for (auto _ : state) {
-        const std::string& text = inputs.For(i++).text;
-        std::memcpy(work.data(), text.data(), text.size());
-        EncodedText encoded =
-            EncodeInWorkArea(work.data(), layout, text.size(), charset, kBenchOptions);
+        const Input& input = inputs.For(i++);
+        const std::string& text = unicode ? input.utf8 : input.text;
+        run(text);
         total += text.size();
-        benchmark::DoNotOptimize(encoded.text);
         benchmark::ClobberMemory();
     }
     CountBytes(state, total, layout.size);
 }
 
-// Takes the readings as the box would, without copying them.
-class DiscardingDisplay : public ReadingDisplay {
-public:
-    void Replace(const char* text) override { benchmark::DoNotOptimize(text); }
-    void Append(const char* text) override { benchmark::DoNotOptimize(text); }
-};
+void Encode(benchmark::State& state, size_t size, CharsetIndex charset) {
+    EncodeRuns(state, size, charset, TextForm::kCodePage);
+}
 
-// A Decode run of the escapes of `charset`, with that charset selected, or
+// A Decode call of the escapes of `charset`, with that charset selected, or
 // with Auto deciding; its readings in the code page, as the box takes them,
 // or with `unicode` as UTF-8, as the command line and the web page take them.
 void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool autoDetect,
             bool unicode) {
     const Inputs& inputs = InputsOf(size);
-    DecodeLayout layout;
+    DecodeLayout layout;  // only for its size, reported beside the speed
     PlanDecode(static_cast<int64_t>(inputs.largest), &layout);
-    WorkBuffer work(layout.size);
-    std::vector<char> room(unicode ? UnicodeReadingRoom(inputs.largest) : 0);
-    DiscardingDisplay display;
+    ConvertMemory memory;
+    DiscardingSink sink;
+    const DecodeOptions options{autoDetect, charset,
+                                unicode ? TextForm::kUtf8 : TextForm::kCodePage};
     auto run = [&](const std::string& encoded) {
-        char* text = work.data() + layout.textOffset;
-        std::memcpy(text, encoded.c_str(), encoded.size() + 1);
-        const DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, charset);
-        if (!unicode) {
-            ShowReadings(work.data(), layout, decoded, display);
-            return;
-        }
-        for (int c = 0; c < kCharsetCount; ++c) {
-            const CharsetIndex candidate = static_cast<CharsetIndex>(c);
-            if (decoded.choice.candidates & CandidateOf(candidate))
-                benchmark::DoNotOptimize(ReadUnicode(candidate,
-                                                     reinterpret_cast<const uint8_t*>(work.data()),
-                                                     decoded.bytes, room.data()));
-        }
+        ::Decode(encoded.c_str(), encoded.size(), options, sink, &memory);
     };
     run(inputs.For(0).escapes[charset]);  // touches the fresh pages before the clock starts
     size_t total = 0, i = 0;
@@ -223,28 +232,7 @@ void Decode(benchmark::State& state, size_t size, CharsetIndex charset, bool aut
 // The Unicode Encode of the same text as UTF-8, as the command line and the
 // web page run it.
 void EncodeUnicode(benchmark::State& state, size_t size, CharsetIndex charset) {
-    const Inputs& inputs = InputsOf(size);
-    size_t largest = 0;
-    for (const Input& input : inputs.variants)
-        largest = std::max(largest, input.utf8.size());
-    EncodeLayout layout;
-    PlanUnicodeEncode(static_cast<int64_t>(largest), charset, &layout);
-    WorkBuffer work(layout.size);
-    auto run = [&](const std::string& text) {
-        std::memcpy(work.data(), text.data(), text.size());
-        work.data()[text.size()] = '\0';
-        return EncodeUnicodeInWorkArea(work.data(), layout, text.size(), charset, kBenchOptions,
-                                       nullptr);
-    };
-    run(inputs.For(0).utf8);
-    size_t total = 0, i = 0;
-    for (auto _ : state) {
-        const std::string& text = inputs.For(i++).utf8;
-        benchmark::DoNotOptimize(run(text).text);
-        total += text.size();
-        benchmark::ClobberMemory();
-    }
-    CountBytes(state, total, layout.size);
+    EncodeRuns(state, size, charset, TextForm::kUtf8);
 }
 
 void Detect(benchmark::State& state, size_t size, CharsetIndex charset) {

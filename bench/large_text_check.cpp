@@ -50,7 +50,7 @@ int main() {
         DecodeLayout decodeLayout;
         bool decodable = PlanDecode(static_cast<int64_t>(encoded.size()), &decodeLayout);
         start = std::chrono::steady_clock::now();
-        const std::string decoded = decodable ? DecodeWhole(encoded, CandidateOf(charset)) : "";
+        const std::string decoded = decodable ? DecodeWhole(encoded, charset) : "";
         double decodeSeconds = SecondsSince(start);
 
         bool whole = decoded == text;

@@ -3,12 +3,11 @@
 // line of standard input.
 #include "cli_run.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
+#include "answer.h"
 #include "cli_options.h"
-#include "cli_session.h"
 #include "code_page.h"
 #include "line_reader.h"
 #include "output_buffer.h"
@@ -38,37 +37,8 @@ void Complain(const char* message) {
     std::fprintf(stderr, "varnoke-cli: %s\n", message);
 }
 
-void ReportCount(uint64_t count, const char* what) {
-    if (count > 0)
-        std::fprintf(stderr, "varnoke-cli: %s: %" PRIu64 "\n", what, count);
-}
-
-int Report(const SessionCounts& counts) {
-    ReportCount(counts.inputIllFormed, "ill-formed parts of UTF-8 input, read as U+FFFD");
-    ReportCount(counts.inputNoCharacter, "input bytes that form no character of code page 932");
-    ReportCount(counts.inputLacked,
-                "input characters that code page 932 lacks, read as \"?\" (try --encoding utf-8)");
-    ReportCount(counts.inputCutAtZero, "texts with a zero byte, read only up to it");
-    ReportCount(counts.encodeLacked, "characters that the charset cannot write, written as \"?\"");
-    ReportCount(counts.encodeUserDefined,
-                "characters beyond EUC-JP, written as the desktop program writes them");
-    ReportCount(counts.readingLacked,
-                "characters of readings that code page 932 lacks, written as \"?\"");
-    ReportCount(counts.tooLong, "texts too long to convert, answered with an empty line");
-    ReportCount(counts.noWorkArea,
-                "texts for which no work area could be had, answered with an empty line");
-    ReportCount(counts.readingReplacements,
-                "characters of readings written as U+FFFD (bytes that form no character)");
-    ReportCount(counts.readingsCutAtZero,
-                "readings that a decoded zero byte ends (the desktop program shows them up to it)");
-    const uint64_t faults = counts.inputIllFormed + counts.inputNoCharacter + counts.inputLacked +
-                            counts.inputCutAtZero + counts.encodeLacked + counts.encodeUserDefined +
-                            counts.readingLacked + counts.tooLong + counts.noWorkArea;
-    return faults > 0 ? kExitTextNotWhole : kExitDone;
-}
-
 // Every line of standard input, in order; false after a message.
-bool AnswerLines(CliSession& session, TerminalEncoding encoding, OutputBuffer& out) {
+bool AnswerLines(AnswerContext& context, TerminalEncoding encoding, OutputBuffer& out) {
     FlushingInput input{&out, StandardInputSource(encoding)};
     LineReader reader(ByteSource{ReadAfterFlushing, &input});
     for (;;) {
@@ -76,7 +46,7 @@ bool AnswerLines(CliSession& session, TerminalEncoding encoding, OutputBuffer& o
         size_t length;
         switch (reader.Next(&line, &length)) {
             case LineStatus::kLine:
-                if (!session.Answer(line, length, reader.lineHoldsZero())) {
+                if (!AnswerText(context, line, length, reader.lineHoldsZero())) {
                     Complain("out of memory");
                     return false;
                 }
@@ -153,14 +123,14 @@ int RunCli(int argc, const char* const* argv, uint64_t illFormedArguments) {
 
     uint64_t lackedArguments = 0;
     bool answered = TextsInEncoding(options.encoding, &options.texts, &lackedArguments);
-    CliSession session(options, out, options.texts.empty() ? "line" : "argument");
+    AnswerContext context(options, out, options.texts.empty() ? "line" : "argument");
     if (!answered) {
         Complain("out of memory");
     } else if (options.texts.empty()) {
-        answered = AnswerLines(session, options.encoding, out);
+        answered = AnswerLines(context, options.encoding, out);
     } else {
         for (const char* text : options.texts) {
-            if (!session.Answer(text, std::strlen(text))) {
+            if (!AnswerText(context, text, std::strlen(text))) {
                 Complain("out of memory");
                 answered = false;
                 break;
@@ -169,9 +139,9 @@ int RunCli(int argc, const char* const* argv, uint64_t illFormedArguments) {
     }
     if (!FlushAll(out))
         return kExitFailure;
-    SessionCounts counts = session.counts();
-    counts.inputIllFormed += illFormedArguments;
-    counts.inputLacked += lackedArguments + ConsoleInputLacked();
-    int status = Report(counts);
+    RunCounts& counts = context.counts;
+    counts.of[kInputIllFormed] += illFormedArguments;
+    counts.of[kInputLacked] += lackedArguments + ConsoleInputLacked();
+    const int status = ReportRunCounts(counts) ? kExitTextNotWhole : kExitDone;
     return answered ? status : kExitFailure;
 }

@@ -1,50 +1,41 @@
 // detect: which encodings the escapes of one text can be read in.
-#include <cstring>
+#include "detect_answer.h"
 
-#include "charset_detection.h"
-#include "cli_session.h"
 #include "terminal.h"
-#include "tsv_field.h"
 
 namespace {
 
-// The detection examines an escape as soon as the first "%" has two
-// characters behind it; before that its result 1 means "no escape", not
-// Shift_JIS alone.
-bool ExaminesAnEscape(const char* text) {
-    const char* percent = std::strchr(text, '%');
-    return percent && percent[1] != '\0' && percent[2] != '\0';
-}
-
-bool AppendDetection(const char* text, TextBuilder& answer) {
-    int result = DetectCharset(text);
-    if (result == 1 && !ExaminesAnEscape(text))
-        return answer.Append("no escape");
-    if (result == -1)
-        return answer.Append("ASCII escapes only");
-    if (result <= 0)
-        return answer.Append("none");
-    bool first = true;
+bool AppendDetection(const Detection& detection, TextBuilder& answer) {
+    switch (detection.kind) {
+        case Detection::kNoEscape:
+            return answer.Append("no escape");
+        case Detection::kAsciiOnly:
+            return answer.Append("ASCII escapes only");
+        case Detection::kNone:
+            return answer.Append("none");
+        case Detection::kFound:
+            break;
+    }
+    const char* separator = "";
     for (int i = 0; i < kCharsetCount; ++i) {
-        if (!(result & CandidateOf(static_cast<CharsetIndex>(i))))
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (!(detection.candidates & CandidateOf(charset)))
             continue;
-        if (!first && !answer.Append(" "))
+        if (!answer.Append(separator) || !answer.Append(CharsetName(charset)))
             return false;
-        if (!answer.Append(CharsetName(static_cast<CharsetIndex>(i))))
-            return false;
-        first = false;
+        separator = " ";
     }
     return true;
 }
 
 }  // namespace
 
-bool CliSession::AnswerDetect(const char* text, size_t length) {
-    if (options_.tsv && (!AppendField(text, length) || !answer_.Append("\t")))
+bool AnswerDetect(AnswerContext& context, const char* text, size_t length) {
+    if (context.options.tsv && (!AppendField(context, text, length) || !context.row.Append("\t")))
         return false;
-    if (!AppendDetection(text, answer_) ||
-        !answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+    if (!AppendDetection(Detect(text, length), context.row) ||
+        !context.row.Append(kAnswerLineBreak, kAnswerLineBreakLength))
         return false;
-    out_.Append(answer_.text(), answer_.length());
+    context.out.Append(context.row.text(), context.row.length());
     return true;
 }

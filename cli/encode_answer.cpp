@@ -1,11 +1,7 @@
 // encode: the Encode command's conversion of one text.
-#include <cstring>
+#include "encode_answer.h"
 
-#include "cli_session.h"
 #include "terminal.h"
-#include "encode.h"
-#include "tsv_field.h"
-#include "unicode_encode.h"
 
 namespace {
 
@@ -15,71 +11,60 @@ constexpr const char* kUserDefinedInEuc =
     "is beyond EUC-JP (a user-defined or IBM extension character of code page 932): written "
     "as the desktop program writes it, which reads back as something else";
 
-class LackNamer : public EncodeLackReport {
+// The escaped text as one line, or as the last column of a --tsv row behind
+// the text and the charset's name; each character not written as itself is
+// named and counted.
+class EncodedLine final : public EncodeSink {
 public:
-    LackNamer(CliSession& session, SessionCounts& counts) : session_(session), counts_(counts) {}
+    EncodedLine(AnswerContext& context, const char* text, size_t length)
+        : context_(context), text_(text), length_(length) {}
 
     void Lacked(size_t, uint32_t code, EncodeLack lack) override {
-        if (lack == EncodeLack::kUserDefinedInEuc) {
-            ++counts_.encodeUserDefined;
-            session_.NameCharacter(code, kUserDefinedInEuc);
-        } else {
-            ++counts_.encodeLacked;
-            session_.NameCharacter(code, kNotInCodePage);
+        const bool userDefined = lack == EncodeLack::kUserDefinedInEuc;
+        ++context_.counts.of[userDefined ? kEncodeUserDefined : kEncodeLacked];
+        NameCharacter(context_, code, userDefined ? kUserDefinedInEuc : kNotInCodePage);
+    }
+
+    bool Take(const char* encoded, size_t length) override {
+        if (context_.options.tsv) {
+            AnswerContext& c = context_;
+            if (!AppendField(c, text_, length_) || !c.row.Append("\t") ||
+                !c.row.Append(CharsetName(c.options.charset)) || !c.row.Append("\t") ||
+                !AppendField(c, encoded, length) ||
+                !c.row.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+                return false;
+            c.out.Append(c.row.text(), c.row.length());
+            return true;
         }
+        context_.out.Append(encoded, length);
+        context_.out.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+        return true;
     }
 
 private:
-    CliSession& session_;
-    SessionCounts& counts_;
+    AnswerContext& context_;
+    const char* text_;
+    size_t length_;
 };
 
 }  // namespace
 
 // An empty text, or one of line breaks alone, encodes to nothing: its answer
-// is an empty line, so that every text still has its line.
-bool CliSession::AnswerEncode(const char* text, size_t length) {
-    const CharsetIndex charset = options_.charset;
-    const EscapeOptions escape = EscapeOptionsOf(options_);
-    EncodedText encoded{"", 0};
-    EncodeLayout layout;
-    const bool planned = unicode_
-                             ? PlanUnicodeEncode(static_cast<int64_t>(length), charset, &layout)
-                             : PlanEncode(static_cast<int64_t>(length), charset, &layout);
-    char* work = nullptr;
-    if (!planned) {
-        ++counts_.tooLong;
-    } else if (!(work = WorkArea(layout.size))) {
-        ++counts_.noWorkArea;
-    } else {
-        std::memcpy(work, text, length);
-        if (unicode_) {
-            LackNamer namer(*this, counts_);
-            encoded = EncodeUnicodeInWorkArea(work, layout, length, charset, escape, &namer);
-        } else {
-            // The desktop program writes these as they are, and so does
-            // this run, but it tells which.
-            if (charset == kCharsetEuc) {
-                LackNamer namer(*this, counts_);
-                ReportBeyondEuc(text, length, namer);
-            }
-            encoded = EncodeInWorkArea(work, layout, length, charset, escape);
-        }
-        if (!encoded.text)
-            encoded = EncodedText{"", 0};
-    }
-
-    if (options_.tsv) {
-        if (!AppendField(text, length) || !answer_.Append("\t") ||
-            !answer_.Append(CharsetName(charset)) || !answer_.Append("\t"))
+// is an empty line, so that every text still has its line; so is a text that
+// could not be encoded.
+bool AnswerEncode(AnswerContext& context, const char* text, size_t length) {
+    const EncodeCallOptions options{context.options.charset, EscapeOptionsOf(context.options),
+                                    context.form};
+    EncodedLine line(context, text, length);
+    switch (const ConvertStatus status = Encode(text, length, options, line, &context.memory)) {
+        case ConvertStatus::kDone:
+            return true;
+        case ConvertStatus::kStopped:
             return false;
-        if (!AppendField(encoded.text, encoded.length) ||
-            !answer_.Append(kAnswerLineBreak, kAnswerLineBreakLength))
-            return false;
-        out_.Append(answer_.text(), answer_.length());
-        return true;
+        case ConvertStatus::kTooLong:
+        case ConvertStatus::kNoMemory:
+            ++context.counts.of[status == ConvertStatus::kTooLong ? kTooLong : kNoWorkArea];
+            return line.Take("", 0);
     }
-    out_.Append(encoded.text, encoded.length);
-    out_.Append(kAnswerLineBreak, kAnswerLineBreakLength);
     return true;
 }

@@ -17,7 +17,7 @@ bool OutputBuffer::Flush() {
     return !failed_;
 }
 
-void OutputBuffer::Append(const char* data, size_t size) {
+void OutputBuffer::AppendElsewhere(const char* data, size_t size) {
     if (size > capacity_ - used_) {
         Flush();
         if (size >= capacity_) {  // a long piece goes out as it is
@@ -26,7 +26,8 @@ void OutputBuffer::Append(const char* data, size_t size) {
             return;
         }
     }
-    std::memcpy(data_ + used_, data, size);
+    // A piece made in reserved room may lie just behind where it goes.
+    std::memmove(data_ + used_, data, size);
     used_ += size;
 }
 

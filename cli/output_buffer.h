@@ -20,7 +20,13 @@ public:
     OutputBuffer(const OutputBuffer&) = delete;
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
-    void Append(const char* data, size_t size);
+    void Append(const char* data, size_t size) {
+        if (data == data_ + used_ && size <= capacity_ - used_) {
+            used_ += size;  // made in reserved room, where it goes
+            return;
+        }
+        AppendElsewhere(data, size);
+    }
 
     // Room for `size` bytes at the end, to be filled and then committed; the
     // buffer grows for a result longer than itself. Null when memory ran out.
@@ -33,6 +39,8 @@ public:
     bool failed() const { return failed_; }
 
 private:
+    void AppendElsewhere(const char* data, size_t size);
+
     ByteSink sink_;
     char* data_;
     size_t capacity_;

@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "cli_options.h"
-#include "growable_buffer.h"
+#include "text_builder.h"
 
 // Appends the escaped form of a text in the terminal's encoding.
 // UTF-8: every byte that is not one of the five is written as it is (no byte

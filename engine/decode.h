@@ -34,18 +34,6 @@ struct CandidateChoice {
 // above zero); otherwise, or when it does not, the selected encoding alone.
 CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected);
 
-// Where the readings of a run go. A single reading replaces the whole text;
-// among several, each is appended as its label, the reading and "\r\n". All
-// texts handed over are zero-terminated.
-class ReadingDisplay {
-public:
-    virtual void Replace(const char* text) = 0;
-    virtual void Append(const char* text) = 0;
-
-protected:
-    ~ReadingDisplay() = default;
-};
-
 // "SJIS: ", "EUC: ", "UTF8: " or "UTF16: ".
 const char* ReadingLabel(CharsetIndex charset);
 
@@ -63,15 +51,23 @@ struct DecodedEscapes {
 DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDetect,
                              CharsetIndex selected);
 
-// Shows the reading of every candidate of the decoded bytes, in the order SJIS,
-// EUC, UTF8, UTF16.
-void ShowReadings(char* work, const DecodeLayout& layout, const DecodedEscapes& decoded,
-                  ReadingDisplay& display);
+// One candidate's reading of the `decodedBytes` bytes at the start of `work`
+// in the system code page, made in the work area behind them as the Decode
+// command makes it. It reads past a decoded zero: each stretch between zeros
+// (zero units in UTF-16) is read as a text of its own, and the zero stays a
+// zero byte between their readings. `text` is zero-terminated; the SJIS
+// reading is the decoded bytes themselves. `lacked` counts the characters
+// that the code page lacks, written as its default character "?";
+// `lackedShown` those of them before the first decoded zero.
+struct CodePageReading {
+    const char* text;
+    size_t length;
+    size_t lacked;
+    size_t lackedShown;
+};
 
-// Decodes the encoded text at layout.textOffset of `work` and shows the reading
-// of every candidate, in the order SJIS, EUC, UTF8, UTF16.
-void DecodeInWorkArea(char* work, const DecodeLayout& layout, CandidateMask candidates,
-                      ReadingDisplay& display);
+CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t decodedBytes,
+                             CharsetIndex charset);
 
 // Percent-decodes a zero-terminated text into `out` and returns the number of
 // bytes D; two zero bytes follow them. In UTF-16 mode every plain character

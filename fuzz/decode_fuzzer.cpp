@@ -149,6 +149,17 @@ void CheckChoice(const std::string& encoded, bool autoDetect, CharsetIndex selec
                "choice of the one-pass run, " + detail);
     FUZZ_CHECK(run == DecodeExactly(encoded, choice.candidates),
                "readings of the one-pass run, " + detail);
+    // The engine's entry, in memory that earlier texts left, shows the same.
+    CandidateChoice entryChoice;
+    const std::vector<DisplayCall> entry =
+        DecodeByEntry(encoded, autoDetect, selected, &entryChoice);
+    FUZZ_CHECK(
+        entryChoice.candidates == choice.candidates && entryChoice.detected == choice.detected,
+        "choice of the entry, " + detail);
+    FUZZ_CHECK(entry.size() == run.size(), "display calls of the entry, " + detail);
+    for (size_t i = 0; i < run.size(); ++i)
+        FUZZ_CHECK(entry[i].replace == run[i].replace && entry[i].text == run[i].text,
+                   "readings of the entry, " + detail);
 }
 
 }  // namespace

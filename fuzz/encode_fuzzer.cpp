@@ -167,6 +167,8 @@ void CheckAnyText(const std::string& text, CharsetIndex path, EscapeOptions opti
     const std::string trimmed = WithoutTrailingLineBreaks(text);
     Encoding encoded = EncodeExactly(text, path, options);
     FUZZ_CHECK(encoded.present == !trimmed.empty(), "result present, " + detail);
+    FUZZ_CHECK(EncodeByEntry(text, {path, options, TextForm::kCodePage}) == encoded.text,
+               "the entry's result, " + detail);
     if (!encoded.present)
         return;
     CheckEscapedForm(encoded.text, detail, path, options);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "charset_detection.h"
+#include "convert.h"
 #include "decode.h"
 #include "encode.h"
 #include "visible_bytes.h"
@@ -93,16 +94,39 @@ struct DisplayCall {
 // Records what a Decode run shows and where each text it is handed lies.
 class RecordingDisplay : public ReadingDisplay {
 public:
-    explicit RecordingDisplay(const ExactArea& area) : area_(area) {}
-    void Replace(const char* text) override { Record(true, text); }
-    void Append(const char* text) override { Record(false, text); }
+    explicit RecordingDisplay(const ExactArea* area) : area_(area) {}
+    bool Replace(const char* text, size_t length) override { return Record(true, text, length); }
+    bool Append(const char* text, size_t length) override { return Record(false, text, length); }
     std::vector<DisplayCall> calls;
 
 private:
-    void Record(bool replace, const char* text) {
-        calls.push_back(DisplayCall{replace, text, area_.Holds(text)});
+    bool Record(bool replace, const char* text, size_t length) {
+        FUZZ_CHECK(text[length] == '\0', "a text handed over without its zero");
+        calls.push_back(
+            DisplayCall{replace, std::string(text, length), area_ && area_->Holds(text)});
+        return true;
     }
-    const ExactArea& area_;
+    const ExactArea* area_;
+};
+
+// The readings of a run composed as the window composes them. With `wanted`
+// not zero, the readings of those candidates, whatever was chosen: any set,
+// even one that no detection gives.
+class RecordingReadings final : public ReadingComposer {
+public:
+    RecordingReadings(RecordingDisplay& display, CandidateMask wanted)
+        : ReadingComposer(display, "\r\n"), wanted_(wanted) {}
+    CandidateMask Chosen(const CandidateChoice& chosen) override {
+        choice = chosen;
+        CandidateChoice asked = chosen;
+        if (wanted_)
+            asked.candidates = wanted_;
+        return ReadingComposer::Chosen(asked);
+    }
+    CandidateChoice choice{0, false};
+
+private:
+    CandidateMask wanted_;
 };
 
 // What `run` shows of `encoded`, set where a Decode run plans it in a work
@@ -114,30 +138,67 @@ std::vector<DisplayCall> RecordDecode(const std::string& encoded, Run run) {
                "encoded " + Visible(encoded));
     ExactArea area(layout.size);
     std::memcpy(area.data() + layout.textOffset, encoded.data(), encoded.size());
-    RecordingDisplay display(area);
+    RecordingDisplay display(&area);
     run(area.data(), layout, display);
     return display.calls;
 }
 
-// A Decode run of `encoded` with the given candidates.
+// The readings of `candidates` of `encoded`, decoded in UTF-16 mode when
+// UTF-16 is the one candidate, by the window's steps below its block.
 inline std::vector<DisplayCall> DecodeExactly(const std::string& encoded,
                                               CandidateMask candidates) {
+    const CharsetIndex mode = candidates == kCandidateUtf16 ? kCharsetUtf16 : kCharsetSjis;
     return RecordDecode(encoded,
-                        [&](char* work, const DecodeLayout& layout, ReadingDisplay& display) {
-                            DecodeInWorkArea(work, layout, candidates, display);
+                        [&](char* work, const DecodeLayout& layout, RecordingDisplay& display) {
+                            RecordingReadings readings(display, candidates);
+                            DecodeInBlock(work, layout, false, mode, readings);
                         });
 }
 
-// A Decode run as the program makes it: the candidates chosen while the text
+// A Decode run as the window makes it: the candidates chosen while the text
 // is decoded, then the readings.
 inline std::vector<DisplayCall> DecodeRunExactly(const std::string& encoded, bool autoDetect,
                                                  CharsetIndex selected, CandidateChoice* choice) {
-    return RecordDecode(
-        encoded, [&](char* work, const DecodeLayout& layout, ReadingDisplay& display) {
-            const DecodedEscapes decoded = DecodeEscapes(work, layout, autoDetect, selected);
-            *choice = decoded.choice;
-            ShowReadings(work, layout, decoded, display);
-        });
+    return RecordDecode(encoded,
+                        [&](char* work, const DecodeLayout& layout, RecordingDisplay& display) {
+                            RecordingReadings readings(display, 0);
+                            DecodeInBlock(work, layout, autoDetect, selected, readings);
+                            *choice = readings.choice;
+                        });
+}
+
+// The same run through the engine's entry, in memory kept from every earlier
+// call of the fuzz target, which is never cleared.
+inline std::vector<DisplayCall> DecodeByEntry(const std::string& encoded, bool autoDetect,
+                                              CharsetIndex selected, CandidateChoice* choice) {
+    static ConvertMemory memory;
+    RecordingDisplay display(nullptr);
+    RecordingReadings readings(display, 0);
+    FUZZ_CHECK(Decode(encoded.c_str(), encoded.size(), {autoDetect, selected, TextForm::kCodePage},
+                      readings, &memory) == ConvertStatus::kDone,
+               "entry refused encoded " + Visible(encoded));
+    *choice = readings.choice;
+    return display.calls;
+}
+
+// An Encode call of the entry, in memory kept from every earlier call.
+inline std::string EncodeByEntry(const std::string& text, const EncodeCallOptions& options,
+                                 size_t* lacked = nullptr) {
+    struct Kept final : EncodeSink {
+        std::string text;
+        size_t lacks = 0;
+        bool Take(const char* result, size_t length) override {
+            text.assign(result, length);
+            return true;
+        }
+        void Lacked(size_t, uint32_t, EncodeLack) override { ++lacks; }
+    } kept;
+    static ConvertMemory memory;
+    FUZZ_CHECK(Encode(text.c_str(), text.size(), options, kept, &memory) == ConvertStatus::kDone,
+               "entry refused text " + Visible(text));
+    if (lacked)
+        *lacked = kept.lacks;
+    return kept.text;
 }
 
 inline bool IsHexDigit(char c) {

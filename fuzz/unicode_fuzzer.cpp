@@ -133,6 +133,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(std::string(room.data(), straight.length) == twoPasses,
                    std::string(CharsetName(charset)) + " straight from " + Visible(escaped));
     }
+    // The entry's UTF-8 readings, with each charset selected and with Auto,
+    // in memory that earlier texts left, are those of the decoded bytes.
+    for (int i = 0; i < 2 * kCharsetCount; ++i) {
+        const auto charset = static_cast<CharsetIndex>(i % kCharsetCount);
+        const bool autoDetect = i >= kCharsetCount;
+        struct Kept final : DecodeSink {
+            CandidateMask candidates = 0;
+            std::string readings[kCharsetCount];
+            CandidateMask Chosen(const CandidateChoice& choice) override {
+                return candidates = choice.candidates;
+            }
+            bool Take(const DecodedReading& reading) override {
+                readings[reading.charset].assign(reading.text, reading.length);
+                return true;
+            }
+        } kept;
+        static ConvertMemory memory;
+        FUZZ_CHECK(Decode(escaped.c_str(), escaped.size(), {autoDetect, charset, TextForm::kUtf8},
+                          kept, &memory) == ConvertStatus::kDone,
+                   "entry refused " + Visible(escaped));
+        for (int c = 0; c < kCharsetCount; ++c) {
+            const auto candidate = static_cast<CharsetIndex>(c);
+            if (!(kept.candidates & CandidateOf(candidate)))
+                continue;
+            // UTF-16 mode when UTF-16 is the one candidate, as DecodeSelected reads it.
+            const bool utf16Mode = kept.candidates == kCandidateUtf16;
+            if (utf16Mode != (candidate == kCharsetUtf16))
+                continue;
+            FUZZ_CHECK(kept.readings[c] == DecodeSelected(escaped, candidate),
+                       std::string(kNames[c]) + " reading of the entry from " + Visible(escaped));
+        }
+    }
 
     size_t replacements = 0;
     std::string text = ReadExactly(cp932Text ? kCharsetSjis : kCharsetUtf8, bytes, &replacements);
@@ -151,6 +183,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     size_t lacked = 0;
     const std::string encoded = EncodeExactlyUnicode(text, charset, options, &lacked);
+    size_t entryLacked = 0;
+    FUZZ_CHECK(EncodeByEntry(text, {charset, options, TextForm::kUtf8}, &entryLacked) == encoded &&
+                   entryLacked == lacked,
+               "the entry's result for " + Visible(text));
     if (cp932Text && charset == kCharsetSjis)
         FUZZ_CHECK(lacked == 0, "SJIS lacked a character of code page 932 in " + Visible(text));
     if (charset == kCharsetUtf8 || charset == kCharsetUtf16)

@@ -1,7 +1,7 @@
 #include "decode_command.h"
 
 #include "charset_buttons.h"
-#include "decode.h"
+#include "convert.h"
 #include "resource_ids.h"
 #include "shell_services.h"
 #include "window_state.h"
@@ -18,17 +18,43 @@ class PlainBoxDisplay final : public ReadingDisplay {
 public:
     explicit PlainBoxDisplay(HWND box) : box_(box) {}
 
-    void Replace(const char* text) override { SetWindowTextA(box_, text); }
-    void Append(const char* text) override {
+    bool Replace(const char* text, size_t) override {
+        SetWindowTextA(box_, text);
+        return true;
+    }
+    bool Append(const char* text, size_t) override {
         const LRESULT typingLimit = SendMessageA(box_, EM_GETLIMITTEXT, 0, 0);
         SendMessageA(box_, EM_SETLIMITTEXT, 0, 0);  // no limit
         SendMessageA(box_, EM_SETSEL, static_cast<WPARAM>(-1), 0);
         SendMessageA(box_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
         SendMessageA(box_, EM_SETLIMITTEXT, static_cast<WPARAM>(typingLimit), 0);
+        return true;
     }
 
 private:
     HWND box_;
+};
+
+// The readings as the box shows them, each line ended by "\r\n"; the radio
+// buttons of the candidates that a detection chose are highlighted.
+class PlainBoxReadings final : public ReadingComposer {
+public:
+    PlainBoxReadings(HWND dialog, PlainBoxDisplay& display)
+        : ReadingComposer(display, "\r\n"), dialog_(dialog) {}
+
+    CandidateMask Chosen(const CandidateChoice& choice) override {
+        if (choice.detected) {
+            for (int i = 0; i < kCharsetCount; ++i) {
+                CharsetIndex charset = static_cast<CharsetIndex>(i);
+                if (choice.candidates & CandidateOf(charset))
+                    CandidateHighlight[i] = GetDlgItem(dialog_, CharsetRadioId(charset));
+            }
+        }
+        return ReadingComposer::Chosen(choice);
+    }
+
+private:
+    HWND dialog_;
 };
 
 }  // namespace
@@ -52,18 +78,9 @@ void DecodeCommand(HWND dialog) {
         for (HWND& button : CandidateHighlight)
             button = nullptr;
         const bool autoDetect = IsDlgButtonChecked(dialog, IDC_AUTO_CHECK) == BST_CHECKED;
-        const DecodedEscapes decoded =
-            DecodeEscapes(work.data(), layout, autoDetect, SelectedCharset(dialog));
-        const CandidateChoice& choice = decoded.choice;
-        if (choice.detected) {
-            for (int i = 0; i < kCharsetCount; ++i) {
-                CharsetIndex charset = static_cast<CharsetIndex>(i);
-                if (choice.candidates & CandidateOf(charset))
-                    CandidateHighlight[i] = GetDlgItem(dialog, CharsetRadioId(charset));
-            }
-        }
         PlainBoxDisplay display(plainBox);
-        ShowReadings(work.data(), layout, decoded, display);
+        PlainBoxReadings readings(dialog, display);
+        DecodeInBlock(work.data(), layout, autoDetect, SelectedCharset(dialog), readings);
     }
     InvalidateRect(dialog, nullptr, TRUE);
     SetProcessWorkingSetSize(GetCurrentProcess(), static_cast<SIZE_T>(-1), static_cast<SIZE_T>(-1));

@@ -1,47 +1,44 @@
-// The engine's functions for the page (engine_exports.h): each command plans
-// and fills one work area as the window's commands do, and keeps its answer
-// in blocks the module owns until the next command.
+// The engine's functions for the page (engine_exports.h): each command is one
+// call of the engine's entry, whose answer is kept in blocks the module owns
+// until the next command.
 #include "engine_exports.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <new>
 
-#include "decode.h"
+#include "convert.h"
+#include "growable_buffer.h"
 #include "settings.h"
-#include "unicode_encode.h"
-#include "unicode_readings.h"
-#include "work_buffer.h"
+#include "text_builder.h"
 
 namespace {
-
-// One buffer the module owns from one command to the next.
-struct OwnedBlock {
-    void* data = nullptr;
-    size_t size = 0;
-
-    // At least `needed` bytes, or null; the contents are not kept.
-    void* Reserve(size_t needed) {
-        if (needed <= size && data)
-            return data;
-        std::free(data);
-        size = 0;
-        data = std::malloc(needed);
-        if (data)
-            size = needed;
-        return data;
-    }
-};
 
 uint32_t Address(const void* p) {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
 }
 
-OwnedBlock textBlock;  // the page's text for the next command, and its zero
+// The blocks the module owns. They live as long as the module: made once and
+// never destroyed, because a module without start code runs the destructors
+// of its globals behind every export.
+struct ModuleBlocks {
+    GrowableBuffer<char> text;      // the page's text for the next command, and its zero
+    GrowableBuffer<char> readings;  // every reading of the last Decode, one after another
+    TextBuilder shown;              // those readings as the box shows them
+    GrowableBuffer<char> result;    // the last Encode's result
+    GrowableBuffer<uint32_t> lacks;
+};
+
+ModuleBlocks& Blocks() {
+    alignas(ModuleBlocks) static unsigned char storage[sizeof(ModuleBlocks)];
+    static ModuleBlocks* const blocks = new (storage) ModuleBlocks();
+    return *blocks;
+}
 
 const char* TextOfLength(uint32_t length) {
-    if (!textBlock.data || textBlock.size <= length)
+    GrowableBuffer<char>& textBlock = Blocks().text;
+    char* text = textBlock.data();
+    if (!text || textBlock.capacity() <= length)
         return nullptr;
-    char* text = static_cast<char*>(textBlock.data);
     text[length] = '\0';
     return text;
 }
@@ -49,7 +46,6 @@ const char* TextOfLength(uint32_t length) {
 // ---- Decode ----
 
 DecodeAnswer decodeAnswer;
-OwnedBlock readingsBlock;  // every reading of the last Decode, one after another
 
 int CountOf(CandidateMask candidates) {
     int count = 0;
@@ -58,97 +54,110 @@ int CountOf(CandidateMask candidates) {
     return count;
 }
 
-bool Decode(const char* text, uint32_t length, bool autoDetect, CharsetIndex selected) {
-    DecodeLayout layout;
-    if (!PlanDecode(length, &layout))
-        return false;
-    WorkBuffer work(layout.size);
-    if (!work.data())
-        return false;
-    std::memcpy(work.data() + layout.textOffset, text, length + 1);
-    DecodedEscapes decoded = DecodeEscapes(work.data(), layout, autoDetect, selected);
+class ShownText final : public ReadingDisplay {
+public:
+    bool Replace(const char* text, size_t length) override {
+        Blocks().shown.Clear();
+        return Blocks().shown.Append(text, length);
+    }
+    bool Append(const char* text, size_t length) override {
+        return Blocks().shown.Append(text, length);
+    }
+};
 
-    // A reading takes up to three bytes per decoded byte; a text near the
-    // module's 4 GiB could need more room than its addresses reach.
-    size_t slots = CountOf(decoded.choice.candidates);
-    if (decoded.bytes > (SIZE_MAX - 1) / 3 / slots)
-        return false;
-    size_t slotSize = UnicodeReadingRoom(decoded.bytes);
-    char* readings = static_cast<char*>(readingsBlock.Reserve(slots * slotSize));
-    if (!readings)
-        return false;
-    decodeAnswer.candidates = decoded.choice.candidates;
-    decodeAnswer.detected = decoded.choice.detected;
-    // Each reading is made in its own slot, where the page reads it.
-    char* slot = readings;
-    for (int i = 0; i < kCharsetCount; ++i) {
-        const CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (!(decoded.choice.candidates & CandidateOf(charset)))
-            continue;
-        const UnicodeReading reading = ReadUnicode(
-            charset, reinterpret_cast<const uint8_t*>(work.data()), decoded.bytes, slot);
-        decodeAnswer.text[charset] = Address(slot);
+// Each reading in a slot of its own, where the page reads it after the call;
+// the text of the box composed beside them, each line ended by "\n".
+class PageReadings final : public ReadingComposer {
+public:
+    explicit PageReadings(ShownText& shown) : ReadingComposer(shown, "\n") {}
+
+    CandidateMask Chosen(const CandidateChoice& choice) override {
+        decodeAnswer.candidates = choice.candidates;
+        decodeAnswer.detected = choice.detected;
+        slots_ = CountOf(choice.candidates);
+        return ReadingComposer::Chosen(choice);
+    }
+    char* ReadingRoom(size_t size) override {
+        if (!slot_) {
+            // A text near the module's 4 GiB could need more room than its
+            // addresses reach.
+            if (size > SIZE_MAX / slots_)
+                return nullptr;
+            slotSize_ = size;
+            slot_ = Blocks().readings.Room(slots_ * size);
+        } else if (size == slotSize_) {
+            slot_ += slotSize_;
+        } else {
+            slot_ = nullptr;  // every reading of a call has the same room
+        }
+        return slot_;
+    }
+    bool Take(const DecodedReading& reading) override {
+        if (!slot_ || reading.text != slot_)
+            return false;  // only a reading in its slot outlasts the call
+        const CharsetIndex charset = reading.charset;
+        decodeAnswer.text[charset] = Address(reading.text);
         decodeAnswer.length[charset] = static_cast<uint32_t>(reading.length);
         decodeAnswer.replacements[charset] = static_cast<uint32_t>(reading.replacements);
-        slot += slotSize;
+        decodeAnswer.cut[charset] = reading.cutAtZero();
+        return Show(reading);
     }
+
+private:
+    size_t slots_ = 1;
+    size_t slotSize_ = 0;
+    char* slot_ = nullptr;
+};
+
+bool Decode(const char* text, uint32_t length, bool autoDetect, CharsetIndex selected) {
+    ShownText shown;
+    PageReadings readings(shown);
+    Blocks().shown.Clear();
+    if (::Decode(text, length, {autoDetect, selected, TextForm::kUtf8}, readings) !=
+            ConvertStatus::kDone ||
+        !Blocks().shown.Append("", 0))
+        return false;
+    decodeAnswer.shown = Address(Blocks().shown.text());
+    decodeAnswer.shownLength = static_cast<uint32_t>(Blocks().shown.length());
     return true;
 }
 
 // ---- Encode ----
 
 EncodeAnswer encodeAnswer;
-OwnedBlock resultBlock;
-OwnedBlock lackBlock;
 
-class LackList : public EncodeLackReport {
+// The result, copied where it outlasts the call, and the list of lacks.
+class PageEncoding final : public EncodeSink {
 public:
     void Lacked(size_t offset, uint32_t code, EncodeLack lack) override {
         ++encodeAnswer.lacks;
-        size_t needed = (encodeAnswer.recorded + 1) * 3 * sizeof(uint32_t);
-        if (needed > lackBlock.size && !Grow(needed))
+        const size_t needed = (encodeAnswer.recorded + 1) * 3;
+        const size_t keep = encodeAnswer.recorded * 3;
+        if (needed > Blocks().lacks.capacity() &&
+            !Blocks().lacks.Room(needed < 192 ? 192 : needed, keep))
             return;  // the count still tells the page how many there were
-        uint32_t* entry = static_cast<uint32_t*>(lackBlock.data) + 3 * encodeAnswer.recorded++;
+        uint32_t* entry = Blocks().lacks.data() + 3 * encodeAnswer.recorded++;
         entry[0] = static_cast<uint32_t>(offset);
         entry[1] = code;
         entry[2] = static_cast<uint32_t>(lack);
     }
-
-private:
-    static bool Grow(size_t needed) {
-        size_t size = lackBlock.size ? 2 * lackBlock.size : 64 * 3 * sizeof(uint32_t);
-        while (size < needed)
-            size *= 2;
-        void* grown = std::realloc(lackBlock.data, size);
-        if (!grown)
+    bool Take(const char* text, size_t length) override {
+        char* result = Blocks().result.Room(length + 1);
+        if (!result)
             return false;
-        lackBlock.data = grown;
-        lackBlock.size = size;
+        std::memcpy(result, text, length + 1);
+        encodeAnswer.text = Address(result);
+        encodeAnswer.length = static_cast<uint32_t>(length);
         return true;
     }
 };
 
 bool Encode(const char* text, uint32_t length, CharsetIndex charset, EscapeOptions options) {
-    EncodeLayout layout;
-    if (!PlanUnicodeEncode(length, charset, &layout))
+    PageEncoding encoding;
+    if (::Encode(text, length, {charset, options, TextForm::kUtf8}, encoding) !=
+        ConvertStatus::kDone)
         return false;
-    WorkBuffer work(layout.size);
-    if (!work.data())
-        return false;
-    std::memcpy(work.data(), text, length);
-    LackList lacks;
-    EncodedText encoded =
-        EncodeUnicodeInWorkArea(work.data(), layout, length, charset, options, &lacks);
-    size_t resultLength = encoded.text ? encoded.length : 0;
-    char* result = static_cast<char*>(resultBlock.Reserve(resultLength + 1));
-    if (!result)
-        return false;
-    if (resultLength)
-        std::memcpy(result, encoded.text, resultLength);
-    result[resultLength] = '\0';
-    encodeAnswer.text = Address(result);
-    encodeAnswer.length = static_cast<uint32_t>(resultLength);
-    encodeAnswer.lackList = Address(lackBlock.data);
+    encodeAnswer.lackList = Address(Blocks().lacks.data());
     return true;
 }
 
@@ -162,7 +171,7 @@ CharsetIndex CharsetOf(int32_t index) {
 char* varnoke_text_buffer(uint32_t length) {
     if (length == UINT32_MAX)
         return nullptr;
-    return static_cast<char*>(textBlock.Reserve(length + 1));
+    return Blocks().text.Room(length + 1);
 }
 
 const DecodeAnswer* varnoke_decode(uint32_t length, int32_t autoDetect, int32_t selected) {

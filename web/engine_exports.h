@@ -15,7 +15,10 @@ struct DecodeAnswer {
     uint32_t detected;                     // 1 when a detection chose them
     uint32_t text[kCharsetCount];          // address of each candidate's reading,
     uint32_t length[kCharsetCount];        //   its length in bytes of UTF-8,
-    uint32_t replacements[kCharsetCount];  //   and how many U+FFFD it holds
+    uint32_t replacements[kCharsetCount];  //   how many U+FFFD it holds,
+    uint32_t cut[kCharsetCount];           //   and 1 when a decoded zero ends what is shown
+    uint32_t shown;                        // address of the readings as the box shows them: one, or
+    uint32_t shownLength;                  //   each behind its label on a line ended by "\n"
 };
 
 struct EncodeAnswer {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "engine_test_support.h"
+#include "code_page_runs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "engine_test_support.h"
+#include "code_page_runs.h"
 
 namespace {
 

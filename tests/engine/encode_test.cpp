@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_test_support.h"
+#include "code_page_runs.h"
 #include "sjis_euc_pairs.h"
 
 namespace {

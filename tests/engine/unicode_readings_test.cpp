@@ -7,9 +7,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "code_page.h"
 #include "cp932_table.h"
+#include "decode.h"
 #include "unicode_runs.h"
 #include "visible_bytes.h"
 
@@ -144,8 +146,11 @@ TEST(UnicodeReadings, ReadingStraightFromTheEscapesIsTheReadingOfTheDecodedBytes
     };
     for (const char* text : texts) {
         for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc}) {
-            const std::string twoPasses = UnicodeDecodeText(text, false, charset).readings[charset];
             const size_t length = std::strlen(text);
+            std::vector<uint8_t> decoded(2 * length + 8);
+            const size_t bytes = PercentDecode(text, decoded.data(), false);
+            std::string twoPasses(UnicodeReadingRoom(bytes), '\x7F');
+            twoPasses.resize(ReadUnicode(charset, decoded.data(), bytes, &twoPasses[0]).length);
             std::string straight(UnicodeReadingRoom(length), '\x7F');
             const UnicodeReading reading = ReadEscapedUnicode(charset, text, length, &straight[0]);
             straight.resize(reading.length);

@@ -17,9 +17,8 @@
 #include <cstring>
 #include <string>
 
-#include "decode.h"
+#include "convert.h"
 #include "drop_target.h"
-#include "encode.h"
 #include "first_difference.h"
 #include "log_lines.h"
 #include "resource_ids.h"
@@ -87,38 +86,45 @@ void ExpectRefusal(const MessageSeen& seen, const std::string& result) {
 // boxes, to tell its time from the boxes'.
 class LengthDisplay final : public ReadingDisplay {
 public:
-    void Replace(const char* text) override { length = std::strlen(text); }
-    void Append(const char* text) override { length += std::strlen(text); }
+    bool Replace(const char*, size_t shown) override {
+        length = shown;
+        return true;
+    }
+    bool Append(const char*, size_t shown) override {
+        length += shown;
+        return true;
+    }
     size_t length = 0;
+};
+
+struct LengthReadings final : ReadingComposer {
+    explicit LengthReadings(LengthDisplay& display) : ReadingComposer(display, "\r\n") {}
 };
 
 void ReportEngineDecode(const std::string& escaped) {
     Stopwatch engine;
-    DecodeLayout layout;
-    if (!PlanDecode(static_cast<int64_t>(escaped.size()), &layout))
-        return;
-    WorkBuffer work(layout.size);
-    if (!work.data())
-        return;
-    std::memcpy(work.data() + layout.textOffset, escaped.c_str(), escaped.size() + 1);
-    const CandidateChoice choice =
-        ChooseCandidates(work.data() + layout.textOffset, true, kCharsetUtf8);
     LengthDisplay display;
-    DecodeInWorkArea(work.data(), layout, choice.candidates, display);
+    LengthReadings readings(display);
+    if (Decode(escaped.c_str(), escaped.size(), {true, kCharsetUtf8, TextForm::kCodePage},
+               readings) != ConvertStatus::kDone)
+        return;
     Report("the engine alone, same text (detect, decode)", display.length, engine.Seconds());
 }
 
 void ReportEngineEncode(const std::string& plain) {
+    struct Length final : EncodeSink {
+        bool Take(const char*, size_t encoded) override {
+            length = encoded;
+            return true;
+        }
+        size_t length = 0;
+    } result;
     Stopwatch engine;
-    EncodeLayout layout;
-    if (!PlanEncode(static_cast<int64_t>(plain.size()), kCharsetSjis, &layout))
+    if (Encode(
+            plain.c_str(), plain.size(),
+            {kCharsetSjis, EscapeOptionsFromToggles(false, true, true, false), TextForm::kCodePage},
+            result) != ConvertStatus::kDone)
         return;
-    WorkBuffer work(layout.size);
-    if (!work.data())
-        return;
-    std::memcpy(work.data(), plain.c_str(), plain.size() + 1);
-    const EncodedText result = EncodeInWorkArea(work.data(), layout, plain.size(), kCharsetSjis,
-                                                EscapeOptionsFromToggles(false, true, true, false));
     Report("the engine alone, same text", result.length, engine.Seconds());
 }
 

@@ -14,7 +14,6 @@
   const aboutBox = $("about-box");
 
   const charsetNames = ["SJIS", "EUC", "UTF8", "UTF16"];
-  const readingLabels = charsetNames.map((name) => `${name}: `);
   const codePageNames = ["Shift_JIS", "EUC-JP"];
   const workAreaMessage = "作業領域が確保できませんでした。　　";
 
@@ -56,22 +55,23 @@
     return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
   }
 
-  // Decode: { candidates: [{ charset, text, replacements }], detected } or null.
+  // Decode: { shown, candidates: [{ charset, replacements, cut }], detected } or null;
+  // `shown` is the text of the box as the engine composes it.
   function decodeText(engine, text, autoDetect, selected) {
     const length = putText(engine, text);
     if (length < 0) return null;
-    const answer = wordsAt(engine, engine.varnoke_decode(length, autoDetect ? 1 : 0, selected), 15);
+    const answer = wordsAt(engine, engine.varnoke_decode(length, autoDetect ? 1 : 0, selected), 21);
     if (!answer[0]) return null;
     const candidates = [];
     for (let charset = 0; charset < 4; ++charset) {
       if (!(answer[1] & (1 << charset))) continue;
       candidates.push({
         charset,
-        text: textAt(engine, answer[3 + charset], answer[7 + charset]),
         replacements: answer[11 + charset],
+        cut: answer[15 + charset] !== 0,
       });
     }
-    return { candidates, detected: answer[2] !== 0 };
+    return { shown: textAt(engine, answer[19], answer[20]), candidates, detected: answer[2] !== 0 };
   }
 
   // Encode: { text, lacks: [{ offset, code, kind }], lackCount } or null.
@@ -219,16 +219,8 @@
     clearHighlight();
     if (decoded.detected)
       for (const { charset } of decoded.candidates) charsetButtons[charset].classList.add("detected");
-    // A decoded zero byte ends a reading, as it ends the window's box.
-    const candidates = decoded.candidates.map((reading) => {
-      const zero = reading.text.indexOf("\0");
-      return zero < 0 ? reading : { ...reading, text: reading.text.slice(0, zero), cut: true };
-    });
-    plainBox.value =
-      candidates.length === 1
-        ? candidates[0].text
-        : candidates.map(({ charset, text }) => `${readingLabels[charset]}${text}\n`).join("");
-    showStatus(readingReport(candidates));
+    plainBox.value = decoded.shown;
+    showStatus(readingReport(decoded.candidates));
   }
 
   // What the readings could not show as the bytes have it.

@@ -1,0 +1,71 @@
+#include "answer.h"
+
+#include <cstring>
+
+#include "decode_answer.h"
+#include "detect_answer.h"
+#include "encode_answer.h"
+#include "unicode_readings.h"
+
+namespace {
+
+bool HasNonAscii(const char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        if (static_cast<uint8_t>(text[i]) >= 0x80)
+            return true;
+    return false;
+}
+
+// UTF-8 mode: an ill-formed part becomes U+FFFD, by the engine's UTF8 reading
+// of the text's own bytes. Code page 932 mode: the bytes pass as they are,
+// and those that form no character are counted.
+const char* TakeInput(AnswerContext& context, const char* text, size_t* length) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (context.form == TextForm::kUtf8) {
+        if (WellFormedUtf8Length(bytes, *length) == *length)
+            return text;
+        char* room = context.input.Room(UnicodeReadingRoom(*length));
+        if (!room)
+            return nullptr;
+        UnicodeReading reading = ReadUnicode(kCharsetUtf8, bytes, *length, room);
+        context.counts.of[kInputIllFormed] += reading.replacements;
+        *length = reading.length;
+        return room;
+    }
+    if (HasNonAscii(text, *length)) {
+        char* room = context.input.Room(UnicodeReadingRoom(*length));
+        if (!room)
+            return nullptr;
+        // The engine's SJIS reading of the text tells which bytes form no
+        // character; only its count is kept.
+        context.counts.of[kInputNoCharacter] +=
+            ReadUnicode(kCharsetSjis, bytes, *length, room).replacements;
+    }
+    return text;
+}
+
+}  // namespace
+
+bool AnswerText(AnswerContext& context, const char* text, size_t length, bool mayHoldZero) {
+    ++context.place;
+    // The program's texts end at their first zero byte, as a text box's do.
+    if (const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr) {
+        length = static_cast<size_t>(static_cast<const char*>(zero) - text);
+        ++context.counts.of[kInputCutAtZero];
+    }
+    const char* input = TakeInput(context, text, &length);
+    if (!input)
+        return false;
+    context.row.Clear();
+    switch (context.options.command) {
+        case CliCommand::kEncode:
+            return AnswerEncode(context, input, length);
+        case CliCommand::kDecode:
+            return AnswerDecode(context, input, length);
+        case CliCommand::kDetect:
+            return AnswerDetect(context, input, length);
+        case CliCommand::kNone:
+            break;
+    }
+    return true;
+}

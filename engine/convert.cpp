@@ -1,0 +1,240 @@
+#include "convert.h"
+
+#include <cstring>
+#include <optional>
+
+#include "charset_detection.h"
+#include "unicode_encode.h"
+#include "unicode_readings.h"
+#include "work_buffer.h"
+
+// What the entry takes from the memory a caller keeps for it.
+struct ConvertMemoryUse {
+    static char* Area(ConvertMemory& memory, size_t size) { return memory.area_.Room(size); }
+    static char* Room(ConvertMemory& memory, size_t size) { return memory.room_.Room(size); }
+    static uint8_t* Bytes(ConvertMemory& memory, size_t size) { return memory.bytes_.Room(size); }
+};
+
+namespace {
+
+// The work area of one call: kept in `memory` when there is one, otherwise a
+// zero-filled WorkBuffer of its own, freed when the call ends. The text is
+// copied in with its zero.
+class CallArea {
+public:
+    CallArea(size_t size, ConvertMemory* memory) {
+        if (memory) {
+            data_ = ConvertMemoryUse::Area(*memory, size);
+        } else {
+            own_.emplace(size);
+            data_ = own_->data();
+        }
+    }
+    char* data() const { return data_; }
+
+private:
+    std::optional<WorkBuffer> own_;
+    char* data_;
+};
+
+// Room for a kUtf8 reading: the sink's, or the memory's.
+class ReadingRoom {
+public:
+    ReadingRoom(DecodeSink& sink, ConvertMemory& memory) : sink_(sink), memory_(memory) {}
+    char* Get(size_t size) {
+        if (char* room = sink_.ReadingRoom(size))
+            return room;
+        return ConvertMemoryUse::Room(memory_, size);
+    }
+
+private:
+    DecodeSink& sink_;
+    ConvertMemory& memory_;
+};
+
+// A box shows a reading up to its first zero. `mayHoldZero` false when the
+// decoded bytes hold none, so that the reading need not be searched.
+DecodedReading Shown(CharsetIndex charset, const char* text, size_t length, bool mayHoldZero) {
+    const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr;
+    const size_t shown = zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
+    return DecodedReading{charset, text, length, shown, 0, 0, 0};
+}
+
+// The kUtf8 readings of decoded bytes, one per candidate.
+ConvertStatus TakeUnicodeReadings(CandidateMask candidates, const uint8_t* decoded, size_t bytes,
+                                  ReadingRoom& room, DecodeSink& sink) {
+    // A reading takes up to three bytes per decoded byte: a text near a
+    // 32-bit module's 4 GiB could need more room than its addresses reach.
+    if (bytes > (SIZE_MAX - 1) / 3)
+        return ConvertStatus::kNoMemory;
+    const bool holdsZero = std::memchr(decoded, '\0', bytes) != nullptr;
+    for (int i = 0; i < kCharsetCount; ++i) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (!(candidates & CandidateOf(charset)))
+            continue;
+        char* out = room.Get(UnicodeReadingRoom(bytes));
+        if (!out)
+            return ConvertStatus::kNoMemory;
+        const UnicodeReading made = ReadUnicode(charset, decoded, bytes, out);
+        // A zero unit of UTF-16 is a zero among its bytes, but not the other
+        // way round: the UTF16 reading is searched whatever the bytes hold.
+        DecodedReading reading =
+            Shown(charset, out, made.length, holdsZero || charset == kCharsetUtf16);
+        reading.replacements = made.replacements;
+        if (!sink.Take(reading))
+            return ConvertStatus::kStopped;
+    }
+    return ConvertStatus::kDone;
+}
+
+// kUtf8 without Auto: one candidate, the selected one, which needs no work
+// area. SJIS and EUC are read straight from the escapes in one pass; the
+// others from the decoded bytes.
+ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selected,
+                             DecodeSink& sink, ConvertMemory& memory) {
+    ReadingRoom room(sink, memory);
+    if (selected == kCharsetSjis || selected == kCharsetEuc) {
+        if (!(sink.Chosen(CandidateChoice{CandidateOf(selected), false}) & CandidateOf(selected)))
+            return ConvertStatus::kDone;
+        char* out = room.Get(UnicodeReadingRoom(length));
+        if (!out)
+            return ConvertStatus::kNoMemory;
+        const UnicodeReading made = ReadEscapedUnicode(selected, text, length, out);
+        DecodedReading reading = Shown(selected, out, made.length, true);
+        reading.replacements = made.replacements;
+        return sink.Take(reading) ? ConvertStatus::kDone : ConvertStatus::kStopped;
+    }
+    // A character gives two bytes at most; then two zeros.
+    uint8_t* decoded = ConvertMemoryUse::Bytes(memory, 2 * length + 8);
+    if (!decoded)
+        return ConvertStatus::kNoMemory;
+    const CandidateMask candidates = sink.Chosen(CandidateChoice{CandidateOf(selected), false});
+    const size_t bytes = PercentDecode(text, decoded, selected == kCharsetUtf16);
+    return TakeUnicodeReadings(candidates, decoded, bytes, room, sink);
+}
+
+}  // namespace
+
+ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDetect,
+                            CharsetIndex selected, DecodeSink& sink) {
+    const DecodedEscapes decoded = DecodeEscapes(work, layout, autoDetect, selected);
+    const CandidateMask candidates = sink.Chosen(decoded.choice);
+    for (int i = 0; i < kCharsetCount; ++i) {
+        const CharsetIndex charset = static_cast<CharsetIndex>(i);
+        if (!(candidates & CandidateOf(charset)))
+            continue;
+        const CodePageReading made = ReadCodePage(work, layout, decoded.bytes, charset);
+        DecodedReading reading = Shown(charset, made.text, made.length, true);
+        reading.lacked = made.lacked;
+        reading.lackedShown = made.lackedShown;
+        if (!sink.Take(reading))
+            return ConvertStatus::kStopped;
+    }
+    return ConvertStatus::kDone;
+}
+
+namespace {
+
+// Decode with the memory of a caller, or (`freshArea`) with memory of its own
+// and a zero-filled WorkBuffer as the window's commands take.
+ConvertStatus DecodeWith(const char* text, size_t length, const DecodeOptions& options,
+                         DecodeSink& sink, ConvertMemory& memory, bool freshArea) {
+    DecodeLayout layout;
+    if (!PlanDecode(static_cast<int64_t>(length), &layout))
+        return ConvertStatus::kTooLong;
+    if (options.form == TextForm::kUtf8 && !options.autoDetect)
+        return DecodeSelected(text, length, options.selected, sink, memory);
+    CallArea area(layout.size, freshArea ? nullptr : &memory);
+    char* work = area.data();
+    if (!work)
+        return ConvertStatus::kNoMemory;
+    std::memcpy(work + layout.textOffset, text, length);
+    work[layout.textOffset + length] = '\0';
+    if (options.form == TextForm::kCodePage)
+        return DecodeInBlock(work, layout, options.autoDetect, options.selected, sink);
+    const DecodedEscapes decoded =
+        DecodeEscapes(work, layout, options.autoDetect, options.selected);
+    const CandidateMask candidates = sink.Chosen(decoded.choice);
+    ReadingRoom room(sink, memory);
+    return TakeUnicodeReadings(candidates, reinterpret_cast<const uint8_t*>(work), decoded.bytes,
+                               room, sink);
+}
+
+}  // namespace
+
+ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& options,
+                     DecodeSink& sink, ConvertMemory* memory) {
+    if (memory)
+        return DecodeWith(text, length, options, sink, *memory, false);
+    ConvertMemory own;
+    return DecodeWith(text, length, options, sink, own, true);
+}
+
+ReadingComposer::ReadingComposer(ReadingDisplay& display, const char* lineBreak)
+    : display_(display), lineBreak_(lineBreak), lineBreakLength_(std::strlen(lineBreak)) {}
+
+bool ReadingComposer::Show(const DecodedReading& reading) {
+    if (!several_)
+        return display_.Replace(reading.text, reading.shown);
+    const char* label = ReadingLabel(reading.charset);
+    return display_.Append(label, std::strlen(label)) &&
+           display_.Append(reading.text, reading.shown) &&
+           display_.Append(lineBreak_, lineBreakLength_);
+}
+
+// ---- Encode ----
+
+ConvertStatus Encode(const char* text, size_t length, const EncodeCallOptions& options,
+                     EncodeSink& sink, ConvertMemory* memory) {
+    const bool unicode = options.form == TextForm::kUtf8;
+    EncodeLayout layout;
+    const int64_t textLength = static_cast<int64_t>(length);
+    if (!(unicode ? PlanUnicodeEncode(textLength, options.charset, &layout)
+                  : PlanEncode(textLength, options.charset, &layout)))
+        return ConvertStatus::kTooLong;
+    CallArea area(layout.size, memory);
+    char* work = area.data();
+    if (!work)
+        return ConvertStatus::kNoMemory;
+    std::memcpy(work, text, length);
+    work[length] = '\0';
+    EncodedText encoded{nullptr, 0};
+    if (unicode) {
+        encoded =
+            EncodeUnicodeInWorkArea(work, layout, length, options.charset, options.escape, &sink);
+    } else {
+        // The window writes these as they are, and so does this call, but it
+        // tells which.
+        if (options.charset == kCharsetEuc)
+            ReportBeyondEuc(text, length, sink);
+        encoded = EncodeInWorkArea(work, layout, length, options.charset, options.escape);
+    }
+    const bool taken = encoded.text ? sink.Take(encoded.text, encoded.length) : sink.Take("", 0);
+    return taken ? ConvertStatus::kDone : ConvertStatus::kStopped;
+}
+
+// ---- Detect ----
+
+namespace {
+
+// The detection examines an escape as soon as the first "%" has two
+// characters behind it; before that its result 1 means "no escape", not
+// Shift_JIS alone.
+bool ExaminesAnEscape(const char* text) {
+    const char* percent = std::strchr(text, '%');
+    return percent && percent[1] != '\0' && percent[2] != '\0';
+}
+
+}  // namespace
+
+// The scan ends at the text's zero, which is where `length` ends it too.
+Detection Detect(const char* text, size_t) {
+    const int result = DetectCharset(text);
+    if (result == 1 && !ExaminesAnEscape(text))
+        return Detection{Detection::kNoEscape, 0};
+    if (result == -1)
+        return Detection{Detection::kAsciiOnly, 0};
+    if (result <= 0)
+        return Detection{Detection::kNone, 0};
+    return Detection{Detection::kFound, static_cast<CandidateMask>(result)};
+}

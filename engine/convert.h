@@ -1,0 +1,185 @@
+// The engine's entry: one call per command (Decode, Encode, Detect) for every
+// front end. A call takes a text and its options, plans and gets its own work
+// area, runs, and hands what it made to a sink; no caller sees a layout or a
+// work area. Start here to change what a command does.
+//
+// Every text handed in is `length` bytes with a zero byte behind them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_escaping.h"
+#include "charset.h"
+#include "decode.h"
+#include "encode.h"
+#include "growable_buffer.h"
+
+// How a call ended. A text that no run takes and a work area that cannot be
+// had are told apart, so that a front end can say which.
+enum class ConvertStatus {
+    kDone,
+    kTooLong,   // longer than a run takes
+    kNoMemory,  // the work area (or a reading's room) could not be had
+    kStopped,   // the sink asked to stop (it ran out of room of its own)
+};
+
+// The form of the texts a call reads and writes:
+//   kCodePage  code page 932 bytes, as the window's boxes hold them: readings
+//              are made as the Decode command makes them;
+//   kUtf8      UTF-8, as the command line's UTF-8 mode and the page use it:
+//              readings keep characters that the code page has no room for.
+enum class TextForm {
+    kCodePage,
+    kUtf8,
+};
+
+// Keeps the memory of one call for the next, so that a loop over many texts
+// (the command line's lines) allocates only when a text needs more room than
+// every one before it. The product's window takes a work area afresh per run.
+// Only the entry looks inside. Its work area is not cleared between calls: a
+// run reads no byte of it that it has not written, the zero behind its text
+// included, so only the window's fresh WorkBuffer need be zero-filled.
+class ConvertMemory {
+private:
+    friend struct ConvertMemoryUse;
+    GrowableBuffer<char> area_;
+    GrowableBuffer<char> room_;
+    GrowableBuffer<uint8_t> bytes_;
+};
+
+// ---- Decode ----
+
+struct DecodeOptions {
+    bool autoDetect;        // the Auto box: DetectCharset chooses when it decides
+    CharsetIndex selected;  // the selected radio button, which decides otherwise
+    TextForm form;
+    // How the escapes are read (the window's rules, "+" a space) is the only
+    // way there is so far; a choice of rules goes here.
+};
+
+// One reading of the decoded bytes. `text` holds all of it, a decoded zero
+// read as a zero byte (U+0000), and a zero behind it; a box shows it only up
+// to its first zero, `shown` bytes, and text[shown] is that zero.
+struct DecodedReading {
+    CharsetIndex charset;
+    const char* text;
+    size_t length;
+    size_t shown;         // == length unless a decoded zero ends what a box shows
+    size_t replacements;  // kUtf8: U+FFFD written for bytes that form no character
+    size_t lacked;        // kCodePage: characters the code page lacks, written "?"
+    size_t lackedShown;   //   and of them those in what a box shows
+
+    bool cutAtZero() const { return shown < length; }
+};
+
+// Where a Decode call's answer goes: first the candidates, then each reading
+// in the order SJIS, EUC, UTF8, UTF16.
+class DecodeSink {
+public:
+    // The candidates chosen, and whether a detection chose them; returns those
+    // to read (the command line may keep one of them).
+    virtual CandidateMask Chosen(const CandidateChoice& choice) { return choice.candidates; }
+    // Room of `size` bytes in which the next kUtf8 reading may be made (an
+    // output buffer, say), or null for the call's own.
+    virtual char* ReadingRoom(size_t) { return nullptr; }
+    // One reading, valid until the next. False stops the call (kStopped).
+    virtual bool Take(const DecodedReading& reading) = 0;
+
+protected:
+    ~DecodeSink() = default;
+};
+
+// Decodes a text and hands its readings to `sink`. `memory` may be null: the
+// call then takes its work area afresh (a WorkBuffer) and frees it.
+ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& options,
+                     DecodeSink& sink, ConvertMemory* memory = nullptr);
+
+// The steps of Decode below the work area, for the window's command, which
+// reads its box straight into an area planned by PlanDecode (at
+// layout.textOffset). Makes code page readings (TextForm::kCodePage).
+ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDetect,
+                            CharsetIndex selected, DecodeSink& sink);
+
+// Where composed readings go: a box, an output, the page's text. Each text
+// handed over has a zero at text[length].
+class ReadingDisplay {
+public:
+    virtual bool Replace(const char* text, size_t length) = 0;
+    virtual bool Append(const char* text, size_t length) = 0;
+
+protected:
+    ~ReadingDisplay() = default;
+};
+
+// The one way readings are shown: a single reading replaces the whole text;
+// among several, each is appended as its label ("SJIS: " and so on), the
+// reading and the line break the caller gives. A decoded zero ends the
+// reading that is shown.
+// (Its overrides are defined here, so that a front end built with run-time
+// type information can derive from it while the engine is built without.)
+class ReadingComposer : public DecodeSink {
+public:
+    ReadingComposer(ReadingDisplay& display, const char* lineBreak);
+
+    CandidateMask Chosen(const CandidateChoice& choice) override {
+        several_ = (choice.candidates & (choice.candidates - 1)) != 0;
+        return choice.candidates;
+    }
+    bool Take(const DecodedReading& reading) override { return Show(reading); }
+
+protected:
+    ~ReadingComposer() = default;
+    bool Show(const DecodedReading& reading);
+    bool several() const { return several_; }
+
+private:
+    ReadingDisplay& display_;
+    const char* lineBreak_;
+    size_t lineBreakLength_;
+    bool several_ = false;
+};
+
+// The longest label that ReadingComposer puts before a reading.
+constexpr size_t kLongestReadingLabel = 7;  // "UTF16: "
+
+// ---- Encode ----
+
+struct EncodeCallOptions {
+    CharsetIndex charset;
+    EscapeOptions escape;
+    TextForm form;
+};
+
+// Where an Encode call's answer goes: each character it could not write as
+// itself (EncodeLackReport::Lacked, as the call meets them), then the result.
+class EncodeSink : public EncodeLackReport {
+public:
+    // The escaped text, zero-terminated; empty when the text was empty or
+    // nothing but line breaks. False stops the call (kStopped).
+    virtual bool Take(const char* text, size_t length) = 0;
+    void Lacked(size_t, uint32_t, EncodeLack) override {}
+
+protected:
+    ~EncodeSink() = default;
+};
+
+// Encodes a text as the Encode command does; in TextForm::kCodePage the EUC
+// path also reports the characters beyond EUC-JP that it writes as they are.
+ConvertStatus Encode(const char* text, size_t length, const EncodeCallOptions& options,
+                     EncodeSink& sink, ConvertMemory* memory = nullptr);
+
+// ---- Detect ----
+
+// What DetectCharset makes of a text, told apart as a reader wants it.
+struct Detection {
+    enum Kind {
+        kNoEscape,   // no escape was examined
+        kAsciiOnly,  // every escape was ASCII, none a "%u" escape
+        kNone,       // no encoding survived
+        kFound,      // `candidates` survived (UTF16 alone, or some of SJIS, EUC, UTF8)
+    } kind;
+    CandidateMask candidates;
+};
+
+Detection Detect(const char* text, size_t length);

@@ -1,0 +1,270 @@
+#include "convert.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "code_page_runs.h"
+#include "visible_bytes.h"
+#include "work_buffer.h"
+
+namespace {
+
+struct Seen {
+    CandidateChoice choice{0, false};
+    std::vector<DecodedReading> readings;
+    std::vector<std::string> texts;  // each reading's whole text
+};
+
+class Recorder final : public DecodeSink {
+public:
+    explicit Recorder(CandidateMask keep = ~0u) : keep_(keep) {}
+    CandidateMask Chosen(const CandidateChoice& choice) override {
+        seen.choice = choice;
+        return choice.candidates & keep_;
+    }
+    bool Take(const DecodedReading& reading) override {
+        seen.readings.push_back(reading);
+        seen.texts.emplace_back(reading.text, reading.length);
+        EXPECT_EQ(reading.text[reading.shown], '\0') << ReadingLabel(reading.charset);
+        return true;
+    }
+    Seen seen;
+
+private:
+    CandidateMask keep_;
+};
+
+Seen DecodeOne(const std::string& text, CharsetIndex selected, TextForm form,
+               bool autoDetect = false, ConvertMemory* memory = nullptr) {
+    Recorder recorder;
+    EXPECT_EQ(Decode(text.c_str(), text.size(), {autoDetect, selected, form}, recorder, memory),
+              ConvertStatus::kDone)
+        << text;
+    return recorder.seen;
+}
+
+// A decoded zero is a zero in the reading, and what lies behind it is read
+// too; a box shows the reading up to it. Code page readings read each stretch
+// between zeros as a text of its own.
+TEST(Convert, ReadingsGoPastADecodedZeroAndTellWhereItIs) {
+    const struct {
+        const char* encoded;
+        CharsetIndex charset;
+        TextForm form;
+        std::string whole;
+        size_t shown;
+    } cases[] = {
+        {"%82%A0%00A", kCharsetSjis, TextForm::kCodePage, std::string("\x82\xA0\0A", 4), 2},
+        {"%A4%A2%00%A4%A2", kCharsetEuc, TextForm::kCodePage, std::string("\x82\xA0\0\x82\xA0", 5),
+         2},
+        {"%A4%8E%00%8E%B1", kCharsetEuc, TextForm::kCodePage, std::string("\xA4\0\xB1", 3), 1},
+        {"%E3%81%82%00%E3%81%82", kCharsetUtf8, TextForm::kCodePage,
+         std::string("\x82\xA0\0\x82\xA0", 5), 2},
+        {"a%00", kCharsetUtf8, TextForm::kCodePage, std::string("a\0", 2), 1},
+        {"%u3042%00%u3042", kCharsetUtf16, TextForm::kCodePage,
+         std::string("\x82\xA0\0\x82\xA0", 5), 2},
+        {"%u3042abc", kCharsetUtf16, TextForm::kCodePage,
+         "\x82\xA0"
+         "abc",
+         5},
+        {"%82%A0%00A", kCharsetSjis, TextForm::kUtf8, std::string("\xE3\x81\x82\0A", 5), 3},
+        {"%E3%81%82%00%E3%81%82", kCharsetUtf8, TextForm::kUtf8,
+         std::string("\xE3\x81\x82\0\xE3\x81\x82", 7), 3},
+        {"%u3042%00", kCharsetUtf16, TextForm::kUtf8, std::string("\xE3\x81\x82\0", 4), 3},
+    };
+    for (const auto& c : cases) {
+        const Seen seen = DecodeOne(c.encoded, c.charset, c.form);
+        ASSERT_EQ(seen.readings.size(), 1u) << c.encoded;
+        EXPECT_EQ(Visible(seen.texts[0]), Visible(c.whole)) << c.encoded;
+        EXPECT_EQ(seen.readings[0].shown, c.shown) << c.encoded;
+        EXPECT_EQ(seen.readings[0].cutAtZero(), c.shown < c.whole.size()) << c.encoded;
+    }
+}
+
+// The "?" that a code page reading writes for a character the code page
+// lacks are counted; a "?" of the text itself is not.
+TEST(Convert, CodePageReadingsCountWhatTheCodePageLacks) {
+    const struct {
+        const char* encoded;
+        CharsetIndex charset;
+        size_t lacked;
+    } cases[] = {
+        {"%3F%E0%B8%81?", kCharsetUtf8, 1},  // Thai ko kai
+        {"%E0%B8%81%00%E0%B8%81", kCharsetUtf8, 2},
+        {"%u0E01%3F%u0E01", kCharsetUtf16, 2},
+        {"%u3042?", kCharsetUtf16, 0},
+        {"%3F%3F", kCharsetSjis, 0},
+    };
+    for (const auto& c : cases) {
+        const Seen seen = DecodeOne(c.encoded, c.charset, TextForm::kCodePage);
+        ASSERT_EQ(seen.readings.size(), 1u) << c.encoded;
+        EXPECT_EQ(seen.readings[0].lacked, c.lacked) << c.encoded;
+    }
+}
+
+// The composer: one reading replaces the text; several each get a label and
+// the caller's line break; a decoded zero ends the reading shown.
+TEST(Convert, ComposerLabelsSeveralReadingsAndEndsEachAtItsZero) {
+    const struct {
+        const char* encoded;
+        TextForm form;
+        const char* lineBreak;
+        std::string shown;
+    } cases[] = {
+        {"%D0%AF", TextForm::kUtf8, "\n", "SJIS: ﾐｯ\nEUC: 亊\nUTF8: Я\n"},
+        {"%D0%AF", TextForm::kCodePage, "\r\n",
+         "SJIS: \xD0\xAF\r\nEUC: \x98\xAD\r\nUTF8: \x84\x60\r\n"},
+        {"%A4%A2%00%A4", TextForm::kCodePage, "\r\n", "SJIS: \xA4\xA2\r\nEUC: \x82\xA0\r\n"},
+        {"%E3%81%82%00x", TextForm::kUtf8, "\n", "あ"},
+    };
+    for (const auto& c : cases) {
+        ShownText text;
+        ComposedReadings composer(text, c.lineBreak);
+        const std::string encoded = c.encoded;
+        EXPECT_EQ(Decode(encoded.c_str(), encoded.size(), {true, kCharsetSjis, c.form}, composer),
+                  ConvertStatus::kDone);
+        EXPECT_EQ(Visible(text.shown), Visible(c.shown)) << c.encoded;
+    }
+}
+
+// A sink may keep fewer readings than were chosen; only those are made.
+TEST(Convert, SinkChoosesWhichCandidatesAreRead) {
+    const std::string encoded = "%D0%AF";
+    Recorder recorder(kCandidateEuc);
+    EXPECT_EQ(
+        Decode(encoded.c_str(), encoded.size(), {true, kCharsetSjis, TextForm::kUtf8}, recorder),
+        ConvertStatus::kDone);
+    EXPECT_EQ(recorder.seen.choice.candidates, kCandidateSjis | kCandidateEuc | kCandidateUtf8);
+    EXPECT_TRUE(recorder.seen.choice.detected);
+    ASSERT_EQ(recorder.seen.readings.size(), 1u);
+    EXPECT_EQ(recorder.seen.readings[0].charset, kCharsetEuc);
+}
+
+void* FailingAllocate(size_t) {
+    return nullptr;
+}
+void NoRelease(void*) {}
+
+// Too long and no work area are told apart, for both commands, and without
+// a work area no reading is handed over.
+TEST(Convert, TellsTooLongFromNoMemory) {
+    struct Encoded final : EncodeSink {
+        bool Take(const char*, size_t) override { return taken = true; }
+        bool taken = false;
+    };
+    const char* text = "%41";
+    Recorder recorder;
+    Encoded encoded;
+    // Planning refuses the length before any byte of the text is read.
+    EXPECT_EQ(Decode(text, 0x7FFFFFFF, {false, kCharsetSjis, TextForm::kCodePage}, recorder),
+              ConvertStatus::kTooLong);
+    EXPECT_EQ(Encode(text, 0x7FFFFFFF, {kCharsetSjis, {}, TextForm::kCodePage}, encoded),
+              ConvertStatus::kTooLong);
+
+    const WorkBufferAllocator previous = SetWorkBufferAllocator({FailingAllocate, NoRelease});
+    const ConvertStatus decodeStatus =
+        Decode(text, 3, {false, kCharsetSjis, TextForm::kCodePage}, recorder);
+    const ConvertStatus autoStatus =
+        Decode(text, 3, {true, kCharsetSjis, TextForm::kUtf8}, recorder);
+    const ConvertStatus encodeStatus =
+        Encode(text, 3, {kCharsetUtf8, {}, TextForm::kUtf8}, encoded);
+    SetWorkBufferAllocator(previous);
+    EXPECT_EQ(decodeStatus, ConvertStatus::kNoMemory);
+    EXPECT_EQ(autoStatus, ConvertStatus::kNoMemory);
+    EXPECT_EQ(encodeStatus, ConvertStatus::kNoMemory);
+    EXPECT_TRUE(recorder.seen.readings.empty());
+    EXPECT_FALSE(encoded.taken);
+}
+
+// Memory kept from one call to the next is cleared: a short text after a
+// long one reads as it reads alone.
+TEST(Convert, KeptMemoryReadsEachTextAsItReadsAlone) {
+    ConvertMemory memory;
+    const std::string longer = "%A4%A2%A4%A2%A4%A2%A4%A2%E3%81%82%E3%81%82";
+    for (TextForm form : {TextForm::kCodePage, TextForm::kUtf8}) {
+        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
+            DecodeOne(longer, charset, form, true, &memory);
+            for (const char* shorter : {"%A4", "%E3%81", "%u30", "%D0%AF"}) {
+                const Seen kept = DecodeOne(shorter, charset, form, true, &memory);
+                const Seen alone = DecodeOne(shorter, charset, form, true);
+                ASSERT_EQ(kept.texts.size(), alone.texts.size()) << shorter;
+                for (size_t i = 0; i < kept.texts.size(); ++i)
+                    EXPECT_EQ(Visible(kept.texts[i]), Visible(alone.texts[i])) << shorter;
+            }
+        }
+    }
+}
+
+TEST(Convert, KeptMemoryEncodesEachTextAsItEncodesAlone) {
+    ConvertMemory memory;
+    const EscapeOptions options = EscapeOptionsFromToggles(true, true, true, false);
+    const std::string longer = "\x82\xA0\x82\xA2 \xB1\xB2 abc/def?g=h\x88\xEA\x88\xEA";
+    for (TextForm form : {TextForm::kCodePage, TextForm::kUtf8}) {
+        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
+            for (const char* shorter : {"a", "\x82", "b\r\n", "\r", "x y"}) {
+                const std::string text = shorter;
+                EncodedKept before, kept, alone;
+                Encode(longer.c_str(), longer.size(), {charset, options, form}, before, &memory);
+                Encode(text.c_str(), text.size(), {charset, options, form}, kept, &memory);
+                Encode(text.c_str(), text.size(), {charset, options, form}, alone);
+                EXPECT_EQ(kept.text, alone.text) << Visible(text) << " in charset " << charset;
+            }
+        }
+    }
+}
+
+TEST(Convert, EncodeHandsOverTheResultAndWhatItLacks) {
+    struct Kept final : EncodeSink {
+        std::string text;
+        std::vector<uint32_t> lacked;
+        bool Take(const char* result, size_t length) override {
+            text.assign(result, length);
+            return true;
+        }
+        void Lacked(size_t, uint32_t code, EncodeLack) override { lacked.push_back(code); }
+    };
+    const EscapeOptions options = EscapeOptionsFromToggles(false, true, true, true);
+    const struct {
+        std::string text;
+        CharsetIndex charset;
+        TextForm form;
+        const char* encoded;
+        std::vector<uint32_t> lacked;
+    } cases[] = {
+        {"\x82\xA0\r\n", kCharsetEuc, TextForm::kCodePage, "%A4%A2", {}},
+        {"\xF0\x40", kCharsetEuc, TextForm::kCodePage, "%F0%40", {0xE000}},
+        {"あ😀", kCharsetSjis, TextForm::kUtf8, "%82%A0?", {0x1F600}},
+        {"\r\n", kCharsetUtf8, TextForm::kUtf8, "", {}},
+    };
+    for (const auto& c : cases) {
+        Kept kept;
+        EXPECT_EQ(Encode(c.text.c_str(), c.text.size(), {c.charset, options, c.form}, kept),
+                  ConvertStatus::kDone);
+        EXPECT_EQ(kept.text, c.encoded) << Visible(c.text);
+        EXPECT_EQ(kept.lacked, c.lacked) << Visible(c.text);
+    }
+}
+
+TEST(Convert, DetectTellsNoEscapeAndAsciiEscapesFromNone) {
+    const struct {
+        const char* text;
+        Detection::Kind kind;
+        CandidateMask candidates;
+    } cases[] = {
+        {"abc", Detection::kNoEscape, 0},
+        {"%4", Detection::kNoEscape, 0},
+        {"%41", Detection::kAsciiOnly, 0},
+        {"%82%A0", Detection::kFound, kCandidateSjis},
+        {"%u3042", Detection::kFound, kCandidateUtf16},
+        {"%FF%FF", Detection::kNone, 0},
+    };
+    for (const auto& c : cases) {
+        const Detection detection = Detect(c.text, std::string(c.text).size());
+        EXPECT_EQ(detection.kind, c.kind) << c.text;
+        EXPECT_EQ(detection.candidates, c.candidates) << c.text;
+    }
+}
+
+}  // namespace
