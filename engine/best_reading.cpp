@@ -200,17 +200,33 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
 // A long text: each charset reads it whole, and those that read it without
 // U+FFFD are ranked on the beginning of their readings. Only when none does
 // is it read part by part (false). A text this long is no address, whose
-// parts could be likelier in several charsets than a whole reading.
+// parts could be likelier in several charsets than a whole reading. A
+// charset that fails on the beginning already is not read on: its whole
+// reading is left empty, with one U+FFFD.
 bool ReadLongWhole(const char* text, size_t length, StandardOptions options, CandidateMask charsets,
                    char* out, char* scratch, BestReading* best) {
     const size_t slot = StandardReadingRoom(length);
+    const bool rawBytes = !IsTextUtf8(text, length);
+    // The beginning ends before an escape, never within one.
+    size_t beginning = kRankedTextBytes;
+    for (size_t back = 1; back < 6; ++back)
+        if (text[kRankedTextBytes - back] == '%')
+            beginning = kRankedTextBytes - back;
     WholeTally whole[kCharsetCount];
     for (CharsetIndex charset : kTieOrder) {
         if (!(charsets & CandidateOf(charset)))
             continue;
         char* room = scratch + charset * slot;
         WholeTally& tally = whole[charset];
-        tally.counts = ReadStandard(charset, text, length, options, room);
+        // A charset whose reading of the beginning has U+FFFD before its
+        // end (the end of a cut reading writes one at most) reads no
+        // further: it is no candidate.
+        if (ReadStandardPart(charset, text, beginning, options, rawBytes, room).replacements > 1) {
+            room[0] = '\0';
+            tally.counts = StandardReading{0, 1, 0};
+            continue;
+        }
+        tally.counts = ReadStandardPart(charset, text, length, options, rawBytes, room);
         if (tally.counts.replacements != 0)
             continue;
         // The beginning, cut where a character begins.
