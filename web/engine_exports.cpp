@@ -190,6 +190,18 @@ const EncodeAnswer* varnoke_encode(uint32_t length, int32_t charset, int32_t spa
     return &encodeAnswer;
 }
 
+const DetectAnswer* varnoke_detect(uint32_t length) {
+    static DetectAnswer answer;
+    answer = DetectAnswer();
+    if (const char* text = TextOfLength(length)) {
+        const Detection detection = Detect(text, length);
+        answer.done = 1;
+        answer.kind = static_cast<uint32_t>(detection.kind);
+        answer.candidates = detection.candidates;
+    }
+    return &answer;
+}
+
 const SettingAnswer* varnoke_setting(int32_t key, int32_t absent, uint32_t length) {
     static SettingAnswer answer;
     answer = SettingAnswer();

@@ -30,6 +30,12 @@ struct EncodeAnswer {
     uint32_t recorded;  //   offset in the text's bytes, the code point, the EncodeLack
 };
 
+struct DetectAnswer {
+    uint32_t done;        // 0: the text is not in the text buffer
+    uint32_t kind;        // a Detection::Kind
+    uint32_t candidates;  // with kFound, the encodings that survived
+};
+
 struct SettingAnswer {
     uint32_t set;  // 0: the value leaves the built-in state
     int32_t value;
@@ -55,6 +61,10 @@ const DecodeAnswer* VARNOKE_EXPORT(varnoke_decode)(uint32_t length, int32_t auto
 // in the encoding given, with the toolbar's four toggles given (1 pressed).
 const EncodeAnswer* VARNOKE_EXPORT(varnoke_encode)(uint32_t length, int32_t charset, int32_t space,
                                                    int32_t ex1, int32_t ex2, int32_t upper);
+
+// The encodings that the escapes of the `length` bytes in the text buffer can
+// be read in, as the command line's detect tells them.
+const DetectAnswer* VARNOKE_EXPORT(varnoke_detect)(uint32_t length);
 
 // A setting as the window reads it from its settings file: the key (a
 // SettingKey) absent, or with the `length` bytes in the text buffer as its
