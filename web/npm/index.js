@@ -88,8 +88,14 @@ function wordsAt(address, count) {
   return new Uint32Array(engine.memory.buffer, address, count);
 }
 
-function textAt(address, length) {
-  return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
+function textAt(call, address, length) {
+  try {
+    return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
+  } catch {
+    throw new RangeError(
+      `varnoke.${call}: the answer (${length} bytes of UTF-8) is longer than a JavaScript string can be`,
+    );
+  }
 }
 
 // The index in `text` (UTF-16 units) of each of the ascending UTF-8 byte
@@ -131,7 +137,7 @@ export function decode(text, options) {
     if (!(answer[1] & (1 << index))) continue;
     readings.push({
       charset: charsetNames[index],
-      text: textAt(answer[3 + index], answer[7 + index]),
+      text: textAt("decode", answer[3 + index], answer[7 + index]),
       replacements: answer[11 + index],
       best: false,
     });
@@ -172,7 +178,7 @@ export function encode(text, options) {
     offsets.push(list[i]);
     codePoints.push(list[i + 1]);
   }
-  const escaped = textAt(answer[1], answer[2]);
+  const escaped = textAt("encode", answer[1], answer[2]);
   const lacked = indexesOf(text, offsets).map((index, i) => ({ index, codePoint: codePoints[i] }));
   return { text: escaped, lacked };
 }
