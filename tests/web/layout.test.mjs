@@ -43,7 +43,7 @@ const tooltips = {
 };
 
 async function withPage(width, height, use) {
-  const session = await startBrowser({ width, height });
+  const session = await startBrowser({ width, height, windowRules: true });
   try {
     await use(await session.open(), session);
     session.assertNoProblems();

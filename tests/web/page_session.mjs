@@ -38,11 +38,22 @@ function chromiumPath() {
 
 // A browser with one context; `open` loads the page and waits until its
 // engine is ready. `problems` gathers every request and console error.
-export async function startBrowser({ width = 1280, height = 800, permissions = [] } = {}) {
+// `windowRules`: the page reads as if the user had chosen the window's rules
+// (its setting "Rules" reads "window" while none is stored), for the tests
+// of the window's behaviour; nothing is stored by it.
+export async function startBrowser({ width = 1280, height = 800, permissions = [], windowRules = false } = {}) {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true });
   const context = await browser.newContext({ viewport: { width, height }, locale: "ja-JP" });
   context.setDefaultTimeout(10000);
   if (permissions.length > 0) await context.grantPermissions(permissions);
+  if (windowRules)
+    await context.addInitScript(() => {
+      const getItem = Storage.prototype.getItem;
+      Storage.prototype.getItem = function (key) {
+        const value = getItem.call(this, key);
+        return key === "Rules" && value === null ? "window" : value;
+      };
+    });
   const problems = [];
   const session = {
     browser,

@@ -11,6 +11,8 @@
   const statusLine = $("status");
   const charsetButtons = [$("sjis"), $("euc"), $("utf8"), $("utf16")];
   const autoBox = $("auto");
+  const rulesSelect = $("rules");
+  const plusButton = $("plus");
   const aboutBox = $("about-box");
 
   const charsetNames = ["SJIS", "EUC", "UTF8", "UTF16"];
@@ -55,23 +57,41 @@
     return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
   }
 
-  // Decode: { shown, candidates: [{ charset, replacements, cut }], detected } or null;
-  // `shown` is the text of the box as the engine composes it.
-  function decodeText(engine, text, autoDetect, selected) {
+  // Decode: { shown, readings: [{ charset, replacements, zeros, best }],
+  // candidates, detected, parts: [{ start, end, charset }] } or null; the
+  // readings come in the order shown (best first by standard rules), a
+  // charset of 4 being the reading part by part, and `shown` is the text of
+  // the box as the engine composes it. The answer's words (DecodeAnswer):
+  // done, candidates, detected, count, four readings of six words (charset,
+  // text, length, replacements, zeros, best), byParts, partCount, partList,
+  // shown, shownLength.
+  function decodeText(engine, text, autoDetect, selected, rules, keepPlus) {
     const length = putText(engine, text);
     if (length < 0) return null;
-    const answer = wordsAt(engine, engine.varnoke_decode(length, autoDetect ? 1 : 0, selected), 21);
+    const at = engine.varnoke_decode(length, autoDetect ? 1 : 0, selected, rules, keepPlus ? 1 : 0);
+    const answer = wordsAt(engine, at, 33);
     if (!answer[0]) return null;
-    const candidates = [];
-    for (let charset = 0; charset < 4; ++charset) {
-      if (!(answer[1] & (1 << charset))) continue;
-      candidates.push({
-        charset,
-        replacements: answer[11 + charset],
-        cut: answer[15 + charset] !== 0,
+    const readings = [];
+    for (let i = 0; i < answer[3]; ++i) {
+      const word = 4 + 6 * i;
+      readings.push({
+        charset: answer[word],
+        replacements: answer[word + 3],
+        zeros: answer[word + 4],
+        best: answer[word + 5] !== 0,
       });
     }
-    return { shown: textAt(engine, answer[19], answer[20]), candidates, detected: answer[2] !== 0 };
+    const parts = [];
+    const list = answer[29] ? wordsAt(engine, answer[30], 3 * answer[29]) : [];
+    for (let i = 0; i < list.length; i += 3)
+      parts.push({ start: list[i], end: list[i + 1], charset: list[i + 2] });
+    return {
+      shown: textAt(engine, answer[31], answer[32]),
+      readings,
+      candidates: answer[1],
+      detected: answer[2] !== 0,
+      parts,
+    };
   }
 
   // Encode: { text, lacks: [{ offset, code, kind }], lackCount } or null.
@@ -159,6 +179,17 @@
     }
   }
 
+  // The rules and the "+" toggle, which the window has not: kept under keys
+  // of the page's own.
+  function isPlusKept() {
+    return plusButton.getAttribute("aria-pressed") === "true";
+  }
+
+  function applyPageSettings() {
+    rulesSelect.value = readSetting("Rules") === "window" ? "window" : "standard";
+    plusButton.setAttribute("aria-pressed", readSetting("Plus") === "1" ? "true" : "false");
+  }
+
   function isPressed(name) {
     return toggles[name].button.getAttribute("aria-pressed") === "true";
   }
@@ -199,6 +230,7 @@
     }
     charsetButtons[storedSetting(engine, "Code") ?? 2].checked = true;
     autoBox.checked = storedSetting(engine, "Auto") === 1;
+    applyPageSettings();
   }
 
   // ---- The commands ----
@@ -211,29 +243,62 @@
     const engine = await engineReady;
     if (!engine) return;
     plainBox.value = "";
-    const decoded = decodeText(engine, encodedBox.value, autoBox.checked, selectedCharset());
+    const standard = rulesSelect.value === "standard";
+    const decoded = decodeText(
+      engine,
+      encodedBox.value,
+      autoBox.checked,
+      selectedCharset(),
+      standard ? 1 : 0,
+      isPlusKept(),
+    );
     if (!decoded) {
       showStatus(workAreaMessage, true);
       return;
     }
     clearHighlight();
     if (decoded.detected)
-      for (const { charset } of decoded.candidates) charsetButtons[charset].classList.add("detected");
-    plainBox.value = decoded.shown;
-    showStatus(readingReport(decoded.candidates));
+      for (const { charset } of decoded.readings)
+        if (charset < 4) charsetButtons[charset].classList.add("detected");
+    // A decoded zero is U+0000 by standard rules: shown as a visible mark.
+    plainBox.value = standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown;
+    showStatus(readingReport(decoded, standard));
   }
 
-  // What the readings could not show as the bytes have it.
-  function readingReport(readings) {
+  const zeroMark = "\u2400";
+
+  function readingName(reading, parts) {
+    if (reading.charset < 4) return charsetNames[reading.charset];
+    return [...new Set(parts.map((part) => charsetNames[part.charset]))].join("+");
+  }
+
+  // Which reading is the best, how the parts were read, and what the
+  // readings could not show as the bytes have it.
+  function readingReport(decoded, standard) {
+    const { readings, parts: textParts } = decoded;
     const parts = [];
+    const best = readings.find((reading) => reading.best);
+    if (standard && best && readings.length > 1)
+      parts.push(`最も確からしい読み（先頭）：${readingName(best, textParts)}`);
+    if (textParts.length > 0)
+      parts.push(
+        "部分ごとに読みました：" +
+          textParts.map((part) => charsetNames[part.charset]).join("、"),
+      );
     const replaced = readings.filter((reading) => reading.replacements > 0);
     if (replaced.length > 0)
       parts.push(
         "文字にならないバイト列を「\uFFFD」にしました：" +
-          replaced.map((r) => `${charsetNames[r.charset]} ${r.replacements} か所`).join("、"),
+          replaced
+            .map((r) => `${readingName(r, textParts)} ${r.replacements} か所`)
+            .join("、"),
       );
-    if (readings.some((reading) => reading.cut))
-      parts.push("読みは値 0 のバイトの手前までです");
+    if (readings.some((reading) => reading.zeros > 0))
+      parts.push(
+        standard
+          ? `値 0 のバイトを「${zeroMark}」で示しました`
+          : "読みは値 0 のバイトの手前までです",
+      );
     return parts.join("。");
   }
 
@@ -381,6 +446,12 @@
     button.addEventListener("change", () => writeSetting("Code", String(index))),
   );
   autoBox.addEventListener("change", () => writeSetting("Auto", autoBox.checked ? "1" : "0"));
+  rulesSelect.addEventListener("change", () => writeSetting("Rules", rulesSelect.value));
+  plusButton.addEventListener("click", () => {
+    const kept = !isPlusKept();
+    plusButton.setAttribute("aria-pressed", kept ? "true" : "false");
+    writeSetting("Plus", kept ? "1" : "0");
+  });
 
   $("encode").addEventListener("click", runEncode);
   $("decode").addEventListener("click", runDecode);
