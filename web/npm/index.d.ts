@@ -5,8 +5,9 @@ export type Charset = "sjis" | "euc" | "utf8" | "utf16";
 
 export interface DecodeOptions {
   /**
-   * How the escapes are read: "standard" (the default) as browsers read them, or
-   * "window" as the desktop program's Decode command reads them ("+" a space).
+   * How the escapes are read: "standard" (the default) as browsers read them, every
+   * reading ranked and a mixed text also read part by part; or "window" as the
+   * desktop program's Decode command reads them ("+" a space, no ranking).
    */
   rules?: "standard" | "window";
   /** "auto" (the default): every encoding the escapes fit; or one encoding alone. */
@@ -16,7 +17,8 @@ export interface DecodeOptions {
 }
 
 export interface Reading {
-  charset: Charset;
+  /** The encoding read, or "parts" for the reading part by part (its parts in Decoded.parts). */
+  charset: Charset | "parts";
   /** The whole reading; a decoded zero byte is "\0" in it. */
   text: string;
   /** How many U+FFFD it holds for bytes that form no character. */
@@ -37,7 +39,7 @@ export interface Decoded {
   readings: Reading[];
   /** True when the escapes chose the encodings (charset "auto" and a decision). */
   detected: boolean;
-  /** When a mixed text reads best part by part, its parts in order; otherwise empty. */
+  /** When the reading part by part is among the readings, its parts in order; otherwise empty. */
   parts: Part[];
 }
 

@@ -122,28 +122,45 @@ function indexesOf(text, offsets) {
 const decodeDefaults = { rules: "standard", charset: "auto", keepPlus: false };
 const decodeChoices = { rules: ruleNames, charset: ["auto", ...charsetNames] };
 
+// The answer's words (DecodeAnswer): done, candidates, detected, count, four
+// readings of six words (charset, text, length, replacements, zeros, best),
+// byParts, partCount, partList, shown, shownLength. A reading's charset 4 is
+// the reading part by part.
 export function decode(text, options) {
   checkText("decode", text);
-  const { charset } = readOptions("decode", options, decodeDefaults, decodeChoices);
+  const { rules, charset, keepPlus } = readOptions("decode", options, decodeDefaults, decodeChoices);
   const length = putText("decode", text);
   const auto = charset === "auto";
-  const answer = wordsAt(
-    engine.varnoke_decode(length, auto ? 1 : 0, auto ? 2 : charsetNames.indexOf(charset)),
-    21,
+  const at = engine.varnoke_decode(
+    length,
+    auto ? 1 : 0,
+    auto ? charsetNames.indexOf("utf8") : charsetNames.indexOf(charset),
+    ruleNames.indexOf(rules),
+    keepPlus ? 1 : 0,
   );
+  const answer = wordsAt(at, 33);
   if (!answer[0]) throw tooLong("decode", text);
   const readings = [];
-  for (let index = 0; index < 4; ++index) {
-    if (!(answer[1] & (1 << index))) continue;
+  for (let i = 0; i < answer[3]; ++i) {
+    const word = 4 + 6 * i;
     readings.push({
-      charset: charsetNames[index],
-      text: textAt("decode", answer[3 + index], answer[7 + index]),
-      replacements: answer[11 + index],
-      best: false,
+      charset: answer[word] < 4 ? charsetNames[answer[word]] : "parts",
+      text: textAt("decode", answer[word + 1], answer[word + 2]),
+      replacements: answer[word + 3],
+      best: answer[word + 5] !== 0,
     });
   }
-  if (readings.length === 1) readings[0].best = true;
-  return { readings, detected: answer[2] !== 0, parts: [] };
+  const list = answer[29] ? [...wordsAt(answer[30], 3 * answer[29])] : [];
+  const offsets = list.filter((_, i) => i % 3 !== 2);
+  const indexes = indexesOf(text, offsets);
+  const parts = [];
+  for (let i = 0; i < list.length; i += 3)
+    parts.push({
+      start: indexes[(2 * i) / 3],
+      end: indexes[(2 * i) / 3 + 1],
+      charset: charsetNames[list[i + 2]],
+    });
+  return { readings, detected: answer[2] !== 0, parts };
 }
 
 // ---- Encode ----
