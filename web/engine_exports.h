@@ -56,6 +56,12 @@ struct DetectAnswer {
     uint32_t candidates;  // with kFound, the encodings that survived
 };
 
+struct Utf16Answer {
+    uint32_t done;   // 0: no room for the units could be had
+    uint32_t units;  // address of the text's UTF-16 units
+    uint32_t count;
+};
+
 struct SettingAnswer {
     uint32_t set;  // 0: the value leaves the built-in state
     int32_t value;
@@ -88,6 +94,11 @@ const EncodeAnswer* VARNOKE_EXPORT(varnoke_encode)(uint32_t length, int32_t char
 // The encodings that the escapes of the `length` bytes in the text buffer can
 // be read in, as the command line's detect tells them.
 const DetectAnswer* VARNOKE_EXPORT(varnoke_detect)(uint32_t length);
+
+// The `length` bytes of UTF-8 at `address` (an answer's text, a zero behind
+// it) as UTF-16, for a caller whose strings are UTF-16 (JavaScript's), which
+// reads them faster so than as UTF-8. Valid until the next call of it.
+const Utf16Answer* VARNOKE_EXPORT(varnoke_utf16)(uint32_t address, uint32_t length);
 
 // A setting as the window reads it from its settings file: the key (a
 // SettingKey) absent, or with the `length` bytes in the text buffer as its

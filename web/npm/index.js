@@ -10,8 +10,12 @@ const charsetNames = ["sjis", "euc", "utf8", "utf16"];
 const ruleNames = ["window", "standard"];
 const detectionKinds = ["no-escape", "ascii-only", "none", "found"];
 
+// Node's Buffer, where there is one: it reads base64 and UTF-16 faster than
+// the browsers' ways, which serve elsewhere.
+const nodeBuffer = typeof globalThis.Buffer === "function" ? globalThis.Buffer : null;
+
 function moduleBytes(base64) {
-  if (typeof globalThis.Buffer === "function") return globalThis.Buffer.from(base64, "base64");
+  if (nodeBuffer) return nodeBuffer.from(base64, "base64");
   const binary = atob(base64);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
@@ -21,7 +25,7 @@ function moduleBytes(base64) {
 const engine = new WebAssembly.Instance(new WebAssembly.Module(moduleBytes(moduleBase64)), {})
   .exports;
 const utf8Encoder = new TextEncoder();
-const utf8Decoder = new TextDecoder();
+const utf16Decoder = new TextDecoder("utf-16le");
 
 // ---- Arguments ----
 
@@ -88,12 +92,17 @@ function wordsAt(address, count) {
   return new Uint32Array(engine.memory.buffer, address, count);
 }
 
+// An answer's text: made UTF-16 by the module, which a string takes
+// several times faster than UTF-8.
 function textAt(call, address, length) {
+  const answer = wordsAt(engine.varnoke_utf16(address, length), 3);
+  if (!answer[0]) throw new RangeError(`varnoke.${call}: no room in the module's memory for the answer`);
   try {
-    return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
+    if (nodeBuffer) return nodeBuffer.from(engine.memory.buffer, answer[1], 2 * answer[2]).toString("utf16le");
+    return utf16Decoder.decode(new Uint16Array(engine.memory.buffer, answer[1], answer[2]));
   } catch {
     throw new RangeError(
-      `varnoke.${call}: the answer (${length} bytes of UTF-8) is longer than a JavaScript string can be`,
+      `varnoke.${call}: the answer (${answer[2]} units) is longer than a JavaScript string can be`,
     );
   }
 }
