@@ -144,8 +144,9 @@ protected:
 };
 
 // The one way readings are shown: a single reading replaces the whole text;
-// among several, each is appended as its label ("SJIS: " and so on), the
-// reading and the line break the caller gives. A decoded zero ends the
+// among several, and for a reading part by part, each is appended as its
+// label ("SJIS: ", "UTF8+SJIS: " and so on), the reading and the line break
+// the caller gives. A decoded zero ends the
 // reading that is shown.
 // (Its overrides are defined here, so that a front end built with run-time
 // type information can derive from it while the engine is built without.)
@@ -154,7 +155,10 @@ public:
     ReadingComposer(ReadingDisplay& display, const char* lineBreak);
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
-        several_ = (choice.candidates & (choice.candidates - 1)) != 0;
+        // A reading part by part is labelled even alone: the label names
+        // the charsets of its parts.
+        several_ = (choice.candidates & (choice.candidates - 1)) != 0 ||
+                   (choice.candidates & kCandidateParts) != 0;
         return choice.candidates;
     }
     bool Take(const DecodedReading& reading) override { return Show(reading); }
