@@ -14,7 +14,8 @@ import { installPackage } from "./npm_install.mjs";
 const cli = process.env.VARNOKE_CLI;
 const skip = !(cli && existsSync(cli)) && "no varnoke-cli to compare with (VARNOKE_CLI)";
 
-// More texts for all three commands: what the page's tables leave out.
+// More texts for all three commands: what the page's tables leave out,
+// mixed addresses among them.
 const moreTexts = [
   "%E6%97%A5%E6%9C%AC%82%A0",
   "q=%93%FA%96%7B+%8C%EA&x=1",
@@ -24,6 +25,9 @@ const moreTexts = [
   "%uD83D%uDE00%E3%81",
   "日本%A4%A2",
   "a+b",
+  "q=%E3%81%82&r=%82%A0",
+  "/wiki/%E6%A4%9C%E7%B4%A2?q=%8C%9F%8D%F5",
+  "日本%E8%AA%9E/%93%FA%96%7B+%A4%A2",
   "%2B",
   "%",
   "",
@@ -54,6 +58,39 @@ function tsvRow(output) {
     .map((column) => column.replace(/\\(.)/g, (whole, c) => escapes[c] ?? whole));
 }
 
+// A reading's name as the program's TSV gives it: the charset, or for the
+// reading part by part its parts' charsets, each once, joined by "+".
+function readingName(reading, parts) {
+  if (reading.charset !== "parts") return reading.charset.toUpperCase();
+  return [...new Set(parts.map((part) => part.charset.toUpperCase()))].join("+");
+}
+
+// One text decoded both ways. The TSV row: the text, the readings' names
+// (by standard rules best first), the SJIS, EUC, UTF8 and UTF16 readings;
+// by standard rules then each part's charset and the reading part by part.
+function compareDecode(decode, text, options) {
+  const { rules, charset, keepPlus } = options;
+  const args = ["decode", "--tsv", "--rules", rules, ...(keepPlus ? ["--keep-plus"] : [])];
+  args.push(...(charset === "auto" ? ["--auto"] : ["-c", charset]), "--", text);
+  const row = tsvRow(runCli(args).stdout);
+  const { readings, parts } = decode(text, options);
+  const what = `varnoke-cli ${args.join(" ")}`;
+  const order = readings.map((reading) => readingName(reading, parts));
+  if (rules === "standard") {
+    assert.equal(order.join(" "), row[1], what);
+    assert.equal(parts.map((part) => part.charset.toUpperCase()).join(" "), row[6], what);
+    assert.ok(readings[0].best && readings.slice(1).every((reading) => !reading.best), what);
+  } else {
+    assert.deepEqual([...order].sort(), row[1].split(" ").filter(Boolean).sort(), what);
+  }
+  for (const reading of readings) {
+    const column = reading.charset === "parts" ? 7 : 2 + names.indexOf(reading.charset);
+    assert.equal(reading.text, row[column], `${what}: the ${reading.charset} reading`);
+  }
+  // Each part is a stretch of the text.
+  for (const part of parts) assert.ok(part.start < part.end && part.end <= text.length, what);
+}
+
 test("the package and varnoke-cli give the same answers", { skip }, async () => {
   const installed = await installPackage();
   const { decode, encode, detect } = installed.varnoke;
@@ -62,18 +99,9 @@ test("the package and varnoke-cli give the same answers", { skip }, async () => 
       ...decodeCases.map(([text, auto, charset]) => [text, auto ? "auto" : charset]),
       ...moreTexts.flatMap((text) => [[text, "auto"], ...names.map((name) => [text, name])]),
     ];
-    for (const [text, charset] of decodes) {
-      const args = ["decode", "--tsv", ...(charset === "auto" ? ["--auto"] : ["-c", charset]), "--", text];
-      const row = tsvRow(runCli(args).stdout);
-      const expected = {};
-      for (const name of row[1].split(" ").filter(Boolean))
-        expected[name.toLowerCase()] = row[2 + names.indexOf(name.toLowerCase())];
-      const got = {};
-      for (const reading of decode(text, { rules: "window", charset }).readings)
-        got[reading.charset] = reading.text;
-      assert.deepEqual(got, expected, `varnoke-cli ${args.join(" ")}`);
-    }
-
+    for (const [text, charset] of decodes)
+      for (const options of [{ rules: "window" }, { rules: "standard" }, { rules: "standard", keepPlus: true }])
+        compareDecode(decode, text, { ...options, charset });
     const encodes = [
       ...encodeCases.map(([text, charset, toggles]) => [text, charset, toggles]),
       ...moreEncodes,
