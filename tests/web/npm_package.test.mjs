@@ -1,7 +1,7 @@
 // The npm package varnoke as a user gets it: its tarball, installed offline
 // into an empty folder; the README's examples run there print what the
 // README shows; bad arguments and texts too long for the module's memory are
-// errors that say so, never a cut answer.
+// errors that say so, never a cut answer; in Chromium it answers as in Node.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { readFileSync, statSync, writeFileSync } from "node:fs";
@@ -9,6 +9,7 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { installPackage, tarball } from "./npm_install.mjs";
+import { launchChromium } from "./page_session.mjs";
 
 let installed;
 before(async () => {
@@ -103,4 +104,50 @@ test("a text too long for the module's memory is a RangeError, and the module an
     });
   assert.equal(decode("%E3%81%82").readings[0].text, "あ");
   assert.equal(encode("あ").text, "%e3%81%82");
+});
+
+// The same calls, in Node and in the browser (as a function's source).
+function runCalls({ decode, encode, detect }) {
+  const errorOf = (call) => {
+    try {
+      call();
+      return "no error";
+    } catch (error) {
+      return `${error.constructor.name}: ${error.message}`;
+    }
+  };
+  return {
+    decoded: ["%E6%97%A5%E6%9C%AC", "/wiki/%E6%A4%9C%E7%B4%A2?q=%8C%9F%8D%F5", "%A4%A2", "a+b"].map((text) => [
+      decode(text),
+      decode(text, { rules: "window" }),
+      decode(text, { charset: "sjis", keepPlus: true }),
+    ]),
+    encoded: [encode("あ い/😀", { charset: "sjis" }), encode("日本", { charset: "euc", upper: true })],
+    detected: detect("%A4%A2"),
+    errors: [errorOf(() => decode(1)), errorOf(() => encode("a", { charset: "latin1" }))],
+  };
+}
+
+test("in Chromium, imported as a module with no await, it answers as in Node", async () => {
+  const root = join(installed.folder, "node_modules/varnoke");
+  const origin = "http://varnoke.test";
+  const browser = await launchChromium();
+  try {
+    const page = await browser.newPage();
+    // The package's files served under a made-up origin, from the disk: no
+    // request leaves the machine.
+    await page.route(`${origin}/**`, (route) => {
+      const path = new URL(route.request().url()).pathname;
+      if (path === "/") return route.fulfill({ contentType: "text/html", body: "<!doctype html><title>varnoke</title>" });
+      return route.fulfill({ contentType: "text/javascript", body: readFileSync(join(root, path.slice(1))) });
+    });
+    await page.goto(`${origin}/`);
+    const inBrowser = await page.evaluate(
+      `import("/index.js").then((varnoke) => (${runCalls.toString()})(varnoke))`,
+    );
+    assert.deepEqual(inBrowser, runCalls(installed.varnoke));
+    assert.equal(inBrowser.decoded[1][0].parts.length, 2, "the mixed address is read part by part");
+  } finally {
+    await browser.close();
+  }
 });
