@@ -7,14 +7,34 @@
 # the component `programs` (CPACK_INSTALL_CMAKE_PROJECTS).
 include(CMakePackageConfigHelpers)
 
-set(engine_headers byte_escaping.h charset.h convert.h decode.h encode.h growable_buffer.h)
-list(TRANSFORM engine_headers PREPEND ${PROJECT_SOURCE_DIR}/engine/)
+# convert.h and every header of the engine that it includes, followed
+# through, so that a new include is installed with it.
+set(engine_dir ${PROJECT_SOURCE_DIR}/engine)
+set(engine_headers "")
+set(pending convert.h)
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST engine_headers)
+    continue()
+  endif()
+  list(APPEND engine_headers ${header})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${engine_dir}/${header})
+  file(STRINGS ${engine_dir}/${header} includes REGEX "^#include \"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    list(APPEND pending ${included})
+  endforeach()
+endwhile()
 set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Varnoke)
 
 set_target_properties(varnoke_engine PROPERTIES EXPORT_NAME engine)
 install(TARGETS varnoke_engine EXPORT VarnokeTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT engine)
-install(FILES ${engine_headers} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnoke COMPONENT engine)
+foreach(header IN LISTS engine_headers)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${engine_dir}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnoke/${folder}
+    COMPONENT engine)
+endforeach()
 install(EXPORT VarnokeTargets NAMESPACE Varnoke:: DESTINATION ${config_dir} COMPONENT engine)
 
 configure_package_config_file(engine/VarnokeConfig.cmake.in ${generated}/VarnokeConfig.cmake
