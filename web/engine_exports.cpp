@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "code_page.h"
 #include "convert.h"
 #include "growable_buffer.h"
 #include "settings.h"
@@ -28,6 +29,7 @@ struct ModuleBlocks {
     TextBuilder shown;               // those readings as the box shows them
     GrowableBuffer<char> result;     // the last Encode's result
     GrowableBuffer<uint32_t> lacks;
+    GrowableBuffer<char16_t> units;  // the last answer's text as UTF-16
 };
 
 ModuleBlocks& Blocks() {
@@ -219,6 +221,41 @@ const EncodeAnswer* varnoke_encode(uint32_t length, int32_t charset, int32_t spa
     EscapeOptions options = EscapeOptionsFromToggles(space != 0, ex1 != 0, ex2 != 0, upper != 0);
     encodeAnswer.done = text && Encode(text, length, CharsetOf(charset), options);
     return &encodeAnswer;
+}
+
+const DetectAnswer* varnoke_detect(uint32_t length) {
+    static DetectAnswer answer;
+    answer = DetectAnswer();
+    if (const char* text = TextOfLength(length)) {
+        const Detection detection = Detect(text, length);
+        answer.done = 1;
+        answer.kind = static_cast<uint32_t>(detection.kind);
+        answer.candidates = detection.candidates;
+    }
+    return &answer;
+}
+
+const Utf16Answer* varnoke_utf16(uint32_t address, uint32_t length) {
+    static Utf16Answer answer;
+    answer = Utf16Answer();
+    // No byte of UTF-8 makes more than one unit of UTF-16.
+    char16_t* units = length < UINT32_MAX ? Blocks().units.Room(length + 1) : nullptr;
+    if (!units)
+        return &answer;
+    const char* text = reinterpret_cast<const char*>(static_cast<uintptr_t>(address));
+    size_t count = 0;
+    // Each stretch up to a zero of the text's own, then that zero.
+    for (size_t at = 0;; ++at) {
+        count += Utf8ToUtf16(text + at, units + count, length + 1 - count) - 1;
+        at += std::strlen(text + at);
+        if (at >= length)
+            break;
+        units[count++] = 0;
+    }
+    answer.done = 1;
+    answer.units = Address(units);
+    answer.count = static_cast<uint32_t>(count);
+    return &answer;
 }
 
 const SettingAnswer* varnoke_setting(int32_t key, int32_t absent, uint32_t length) {

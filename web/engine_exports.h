@@ -50,6 +50,18 @@ struct EncodeAnswer {
     uint32_t recorded;  //   offset in the text's bytes, the code point, the EncodeLack
 };
 
+struct DetectAnswer {
+    uint32_t done;        // 0: the text is not in the text buffer
+    uint32_t kind;        // a Detection::Kind
+    uint32_t candidates;  // with kFound, the encodings that survived
+};
+
+struct Utf16Answer {
+    uint32_t done;   // 0: no room for the units could be had
+    uint32_t units;  // address of the text's UTF-16 units
+    uint32_t count;
+};
+
 struct SettingAnswer {
     uint32_t set;  // 0: the value leaves the built-in state
     int32_t value;
@@ -78,6 +90,15 @@ const DecodeAnswer* VARNOKE_EXPORT(varnoke_decode)(uint32_t length, int32_t auto
 // in the encoding given, with the toolbar's four toggles given (1 pressed).
 const EncodeAnswer* VARNOKE_EXPORT(varnoke_encode)(uint32_t length, int32_t charset, int32_t space,
                                                    int32_t ex1, int32_t ex2, int32_t upper);
+
+// The encodings that the escapes of the `length` bytes in the text buffer can
+// be read in, as the command line's detect tells them.
+const DetectAnswer* VARNOKE_EXPORT(varnoke_detect)(uint32_t length);
+
+// The `length` bytes of UTF-8 at `address` (an answer's text, a zero behind
+// it) as UTF-16, for a caller whose strings are UTF-16 (JavaScript's), which
+// reads them faster so than as UTF-8. Valid until the next call of it.
+const Utf16Answer* VARNOKE_EXPORT(varnoke_utf16)(uint32_t address, uint32_t length);
 
 // A setting as the window reads it from its settings file: the key (a
 // SettingKey) absent, or with the `length` bytes in the text buffer as its

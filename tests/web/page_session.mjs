@@ -140,3 +140,8 @@ export async function settledValue(page, selector, expected, timeout = 3000) {
   }
   return page.inputValue(selector);
 }
+
+// The same browser for a test that loads no page of its own (the npm package's).
+export function launchChromium() {
+  return chromium.launch({ executablePath: chromiumPath(), headless: true });
+}
