@@ -9,10 +9,10 @@ import { decode, settledValue, shotPath, startBrowser } from "./page_session.mjs
 
 // Each control by its role and the name a screen reader gives it.
 const controls = [
-  ["spc", "button", "Spc"],
-  ["ex1", "button", "Ex1"],
-  ["ex2", "button", "Ex2"],
-  ["upr", "button", "Upr"],
+  ["spc", "button", "空白を %20 に"],
+  ["ex1", "button", "/ : を残す"],
+  ["ex2", "button", "? & = , を残す"],
+  ["upr", "button", "16 進を大文字に"],
   ["copy", "button", "Copy"],
   ["paste", "button", "Paste"],
   ["clear", "button", "Clear"],
