@@ -56,12 +56,12 @@ int main(int argc, char** argv) {
             return 1;
         std::memcpy(buffer, text.data(), length);
         if (decode) {
-            const DecodeAnswer* answer = varnoke_decode(length, 1, kCharsetUtf8);
+            const DecodeAnswer* answer = varnoke_decode(length, 1, kCharsetUtf8, 0, 0);
             if (!answer->done)
                 return 1;
             answerLength = 0;
-            for (uint32_t reading : answer->length)
-                answerLength += reading;
+            for (uint32_t i = 0; i < answer->count; ++i)
+                answerLength += answer->reading[i].length;
         } else {
             const EncodeAnswer* answer = varnoke_encode(length, kCharsetUtf8, 0, 1, 1, 0);
             if (!answer->done)

@@ -44,9 +44,11 @@ function runModule(command, bytes) {
   putBytes(bytes);
   let length;
   if (command === "decode") {
-    const at = engine.varnoke_decode(bytes.length, 1, 2);
-    const answer = new Uint32Array(engine.memory.buffer, at, 15);
-    length = answer[7] + answer[8] + answer[9] + answer[10];
+    const at = engine.varnoke_decode(bytes.length, 1, 2, 0, 0);
+    // count, then reading[4] of six words each: the length is the third.
+    const answer = new Uint32Array(engine.memory.buffer, at, 28);
+    length = 0;
+    for (let i = 0; i < answer[3]; ++i) length += answer[4 + 6 * i + 2];
   } else {
     const at = engine.varnoke_encode(bytes.length, 2, 0, 1, 1, 0);
     const answer = new Uint32Array(engine.memory.buffer, at, 6);

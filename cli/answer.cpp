@@ -16,11 +16,19 @@ bool HasNonAscii(const char* text, size_t length) {
     return false;
 }
 
+// decode by standard rules.
+bool StandardDecode(const AnswerContext& context) {
+    return context.options.command == CliCommand::kDecode && context.form == TextForm::kUtf8 &&
+           RulesOf(context.options) == DecodeRules::kStandard;
+}
+
 // UTF-8 mode: an ill-formed part becomes U+FFFD, by the engine's UTF8 reading
 // of the text's own bytes. Code page 932 mode: the bytes pass as they are,
 // and those that form no character are counted.
 const char* TakeInput(AnswerContext& context, const char* text, size_t* length) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text);
+    if (StandardDecode(context))
+        return text;  // raw bytes are read as bytes, with the escapes around them
     if (context.form == TextForm::kUtf8) {
         if (WellFormedUtf8Length(bytes, *length) == *length)
             return text;
@@ -52,6 +60,13 @@ bool AnswerText(AnswerContext& context, const char* text, size_t length, bool ma
     if (const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr) {
         length = static_cast<size_t>(static_cast<const char*>(zero) - text);
         ++context.counts.of[kInputCutAtZero];
+    }
+    // By standard rules a UTF-8 byte-order mark at the very start of standard
+    // input is not text.
+    if (context.fromInput && context.place == 1 && StandardDecode(context) && length >= 3 &&
+        std::memcmp(text, "\xEF\xBB\xBF", 3) == 0) {
+        text += 3;
+        length -= 3;
     }
     const char* input = TakeInput(context, text, &length);
     if (!input)

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "tsv_field.h"
 
@@ -17,7 +18,8 @@ AnswerContext::AnswerContext(const CliOptions& cliOptions, OutputBuffer& output,
     : options(cliOptions),
       form(cliOptions.encoding == TerminalEncoding::kUtf8 ? TextForm::kUtf8 : TextForm::kCodePage),
       out(output),
-      placeName(name) {}
+      placeName(name),
+      fromInput(std::strcmp(name, "line") == 0) {}
 
 void NameCharacter(AnswerContext& context, uint32_t code, const char* what) {
     if (++context.named <= kMostNamed)

@@ -24,10 +24,15 @@ struct AnswerContext {
     const char* const placeName;
     uint64_t place = 0;            // the number of the text being answered, from 1
     uint64_t named = 0;            // characters named on standard error
+    bool fromInput = false;        // the texts are lines of standard input
     TextBuilder row;               // an answer that is not written straight (--tsv)
     ConvertMemory memory;          // the engine's, kept so that lines cost no allocation
     GrowableBuffer<char> input;    // an input made well-formed, or its test
     GrowableBuffer<char> reading;  // one reading of a --tsv row
+    // Standard rules, --tsv: each charset's column, the reading part by part,
+    // the readings' names and the parts' charsets, gathered as the readings
+    // come, best first.
+    TextBuilder columns[kCharsetCount + 3];
 };
 
 // Names on standard error one character that an Encode run could not write as

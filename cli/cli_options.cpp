@@ -98,6 +98,18 @@ public:
         CheckBelongs(encodeOption_, CliCommand::kEncode);
         CheckBelongs(autoOption_, CliCommand::kDecode);
         CheckBelongs(oneLineOption_, CliCommand::kDecode);
+        CheckBelongs(rulesOption_, CliCommand::kDecode);
+        CheckBelongs(keepPlusOption_, CliCommand::kDecode);
+        CheckBelongs(allOption_, CliCommand::kDecode);
+        if (options_.rulesGiven && options_.rules == DecodeRules::kStandard &&
+            options_.encodingGiven && options_.encoding == TerminalEncoding::kCp932)
+            Fail(
+                "standard rules read UTF-8 text: \"--rules standard\" goes with --encoding "
+                "utf-8, not cp932");
+        if (allOption_ && oneLineOption_)
+            Fail("options \"--all\" and \"--one-line\" ask for different answers: give one");
+        if (keepPlusOption_ && options_.rulesGiven && options_.rules == DecodeRules::kWindow)
+            Fail("option \"--keep-plus\" belongs to the standard rules, not --rules window");
         if (charsetOption_ && options_.command == CliCommand::kDetect)
             Fail(std::string("option \"") + charsetOption_ +
                  "\" belongs to encode and decode: detect tells which charsets fit");
@@ -143,6 +155,19 @@ private:
             options_.tsv = true;
         } else if (Is(arg, "--auto")) {
             autoOption_ = arg;
+        } else if (Is(arg, "--keep-plus")) {
+            options_.keepPlus = true;
+            keepPlusOption_ = arg;
+        } else if (Is(arg, "--all")) {
+            options_.all = true;
+            allOption_ = arg;
+        } else if (Is(arg, "--rules")) {
+            if (index_ + 1 < argc_)
+                TakeRules(argv_[++index_]);
+            else
+                Fail("option \"--rules\" needs rules: standard or window");
+        } else if (std::strncmp(arg, "--rules=", 8) == 0) {
+            TakeRules(arg + 8);
         } else if (Is(arg, "--no-plus")) {
             options_.spaceToggle = true;
             encodeOption_ = arg;
@@ -160,6 +185,7 @@ private:
             oneLineOption_ = arg;
         } else if (std::strncmp(arg, "--one-line=", 11) == 0) {
             options_.oneLine = true;
+            options_.oneLineOrderGiven = true;
             oneLineOption_ = "--one-line";
             TakeOrder(arg + 11);
         } else if (Is(arg, "--encoding")) {
@@ -188,9 +214,11 @@ private:
 
     // "--upper=yes": an option that takes no value, given one.
     static bool TakesNoValue(const char* arg) {
-        static const char* const kSwitches[] = {
-            "--help",         "--version", "--tsv", "--auto", "--no-plus", "--escape-slash-colon",
-            "--escape-query", "--upper"};
+        static const char* const kSwitches[] = {"--help",         "--version",
+                                                "--tsv",          "--auto",
+                                                "--no-plus",      "--escape-slash-colon",
+                                                "--escape-query", "--upper",
+                                                "--keep-plus",    "--all"};
         const char* equals = std::strchr(arg, '=');
         if (!equals)
             return false;
@@ -205,6 +233,17 @@ private:
         charsetOption_ = option;
         if (!FindCharset(value, &options_.charset))
             Fail(std::string("unknown charset \"") + value + "\": sjis, euc, utf8 or utf16");
+    }
+
+    void TakeRules(const char* value) {
+        rulesOption_ = "--rules";
+        options_.rulesGiven = true;
+        if (Is(value, "standard"))
+            options_.rules = DecodeRules::kStandard;
+        else if (Is(value, "window"))
+            options_.rules = DecodeRules::kWindow;
+        else
+            Fail(std::string("unknown rules \"") + value + "\": standard or window");
     }
 
     void TakeEncoding(const char* value) {
@@ -261,12 +300,19 @@ private:
     const char* autoOption_ = nullptr;
     const char* encodeOption_ = nullptr;
     const char* oneLineOption_ = nullptr;
+    const char* rulesOption_ = nullptr;
+    const char* keepPlusOption_ = nullptr;
+    const char* allOption_ = nullptr;
 };
 
 }  // namespace
 
 CliOptions ParseCliArguments(int argc, const char* const* argv) {
     return Parser(argc, argv).Run();
+}
+
+DecodeRules RulesOf(const CliOptions& options) {
+    return options.encoding == TerminalEncoding::kCp932 ? DecodeRules::kWindow : options.rules;
 }
 
 EscapeOptions EscapeOptionsOf(const CliOptions& options) {

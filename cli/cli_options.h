@@ -7,6 +7,7 @@
 
 #include "byte_escaping.h"
 #include "charset.h"
+#include "convert.h"
 
 enum class CliCommand { kNone, kEncode, kDecode, kDetect };
 
@@ -33,9 +34,17 @@ struct CliOptions {
     // Chosen by --encoding, or else the platform's default (DefaultTerminalEncoding).
     bool encodingGiven = false;
     TerminalEncoding encoding = TerminalEncoding::kUtf8;
-    // decode --one-line: one reading per text, the first detected charset in
-    // this order; detected charsets that it leaves out come after it.
+    // decode --rules: standard rules read as browsers do, the default in UTF-8
+    // mode; code page 932 mode always reads by the window's rules.
+    bool rulesGiven = false;
+    DecodeRules rules = DecodeRules::kStandard;
+    bool keepPlus = false;  // decode --keep-plus, standard rules: "+" stays "+"
+    bool all = false;       // decode --all: every reading of a line of standard input
+    // decode --one-line: one reading per text; by standard rules the best,
+    // by the window's rules (or with an ORDER given) the first detected
+    // charset in this order; detected charsets that it leaves out come after it.
     bool oneLine = false;
+    bool oneLineOrderGiven = false;
     CharsetIndex oneLineOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, kCharsetEuc,
                                                 kCharsetUtf16};
 
@@ -44,6 +53,10 @@ struct CliOptions {
 };
 
 CliOptions ParseCliArguments(int argc, const char* const* argv);
+
+// The rules decode reads by, once the terminal's encoding is known: code
+// page 932 mode reads by the window's.
+DecodeRules RulesOf(const CliOptions& options);
 
 EscapeOptions EscapeOptionsOf(const CliOptions& options);
 

@@ -5,19 +5,61 @@
 #include "decode_answer.h"
 
 #include "terminal.h"
+#include "tsv_field.h"
 
 namespace {
 
 // What every reading adds to the counts, whichever way it is written.
 void CountReading(AnswerContext& context, const DecodedReading& reading) {
     context.counts.of[kReadingReplacements] += reading.replacements;
+    context.counts.of[kReadingZeros] += reading.zeros;
+    context.counts.of[kPartAnswers] += reading.byParts;
 }
 
-// The output, into which a reading may be made where it is then written.
+bool Standard(const AnswerContext& context) {
+    return context.form == TextForm::kUtf8 && RulesOf(context.options) == DecodeRules::kStandard;
+}
+
+// Standard rules: a text gets one line, its best reading, with --one-line,
+// and from standard input unless --all asks for every reading.
+bool BestAlone(const AnswerContext& context) {
+    const CliOptions& options = context.options;
+    if (options.oneLine)
+        return !options.oneLineOrderGiven;
+    return context.fromInput && !options.all && !options.tsv;
+}
+
+// The visible forms of a decoded line break in a one-line answer: LF as
+// U+2424 and CR as U+240D, so that the answer stays one line (--tsv keeps
+// them as \n and \r).
+constexpr char kVisibleLineFeed[] = "\xE2\x90\xA4";
+constexpr char kVisibleCarriageReturn[] = "\xE2\x90\x8D";
+
+void AppendVisible(OutputBuffer& out, const char* text, size_t length) {
+    size_t from = 0;
+    for (size_t i = 0; i < length; ++i) {
+        if (text[i] != '\n' && text[i] != '\r')
+            continue;
+        out.Append(text + from, i - from);
+        out.Append(text[i] == '\n' ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
+        from = i + 1;
+    }
+    out.Append(text + from, length - from);
+}
+
+// The output, into which a reading may be made where it is then written; a
+// one-line answer (`visibleBreaks`) with its line breaks made visible.
 class OutputDisplay final : public ReadingDisplay {
 public:
-    explicit OutputDisplay(OutputBuffer& out) : out_(out) {}
-    bool Replace(const char* text, size_t length) override { return Append(text, length); }
+    OutputDisplay(OutputBuffer& out, bool visibleBreaks)
+        : out_(out), visibleBreaks_(visibleBreaks) {}
+    bool Replace(const char* text, size_t length) override {
+        if (visibleBreaks_)
+            AppendVisible(out_, text, length);
+        else
+            out_.Append(text, length);
+        return true;
+    }
     bool Append(const char* text, size_t length) override {
         out_.Append(text, length);
         return true;
@@ -25,23 +67,40 @@ public:
 
 private:
     OutputBuffer& out_;
+    bool visibleBreaks_;
 };
+
+// With --one-line=ORDER by standard rules, the first charset in ORDER that
+// reads the whole text, or the reading part by part when none does.
+CandidateMask OneLineChoice(const AnswerContext& context, CandidateMask candidates) {
+    const CharsetIndex charset = OneLineCharset(context.options, candidates);
+    if (Standard(context) && !(candidates & CandidateOf(charset)))
+        return candidates & kCandidateParts;
+    return CandidateOf(charset);
+}
 
 // The readings on lines of their own, as the engine composes them; among
 // several, each behind its label. A UTF-8 reading is made in the output
 // itself, behind room for its label.
 class LineReadings final : public ReadingComposer {
 public:
-    LineReadings(AnswerContext& context, OutputDisplay& display)
-        : ReadingComposer(display, kAnswerLineBreak), context_(context) {}
+    LineReadings(AnswerContext& context, OutputDisplay& display, bool bestAlone, bool ownRoom)
+        : ReadingComposer(display, kAnswerLineBreak),
+          context_(context),
+          bestAlone_(bestAlone),
+          ownRoom_(ownRoom) {}
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
-        CandidateChoice kept = choice;
-        if (context_.options.oneLine)
-            kept.candidates = CandidateOf(OneLineCharset(context_.options, choice.candidates));
-        return ReadingComposer::Chosen(kept);
+        if (!bestAlone_ && !context_.options.oneLine)
+            return ReadingComposer::Chosen(choice);
+        // One reading on one line, without a label; with the best alone, the
+        // engine hands it first and the rest are let go.
+        ReadingComposer::Chosen(CandidateChoice{kCandidateUtf8, choice.detected});
+        return bestAlone_ ? choice.candidates : OneLineChoice(context_, choice.candidates);
     }
     char* ReadingRoom(size_t size) override {
+        if (ownRoom_)
+            return nullptr;
         const size_t label = several() ? kLongestReadingLabel : 0;
         char* room = context_.out.Reserve(size + label);
         failed_ = failed_ || !room;
@@ -50,6 +109,8 @@ public:
     bool Take(const DecodedReading& reading) override {
         if (failed_)
             return false;
+        if (bestAlone_ && !reading.best)
+            return true;
         CountReading(context_, reading);
         context_.counts.of[kReadingsCutAtZero] += reading.cutAtZero();
         context_.counts.of[kReadingLacked] += reading.lackedShown;
@@ -59,6 +120,8 @@ public:
 
 private:
     AnswerContext& context_;
+    bool bestAlone_;
+    bool ownRoom_;  // readings are made in the engine's room, then written
     bool failed_ = false;
 };
 
@@ -113,12 +176,90 @@ private:
     bool failed_ = false;
 };
 
+// A --tsv row by standard rules: the text, the readings' names best first
+// (a reading part by part named by its parts' charsets, "UTF8+SJIS"), a
+// column per charset, then each part's charset in the order of the text and
+// the reading part by part.
+class StandardRowReadings final : public DecodeSink {
+public:
+    StandardRowReadings(AnswerContext& context, bool bestAlone)
+        : context_(context),
+          bestAlone_(bestAlone),
+          names_(context.columns[kCharsetCount + 1]),
+          parts_(context.columns[kCharsetCount + 2]) {
+        for (TextBuilder& column : context_.columns)
+            column.Clear();
+    }
+
+    CandidateMask Chosen(const CandidateChoice& choice) override {
+        if (context_.options.oneLine && !bestAlone_)
+            return OneLineChoice(context_, choice.candidates);
+        return choice.candidates;
+    }
+    bool Take(const DecodedReading& reading) override {
+        if (bestAlone_ && !reading.best)
+            return true;
+        CountReading(context_, reading);
+        char label[kLongestPartsLabel + 1];
+        size_t labelLength = LabelOf(reading, label) - 2;  // without ": "
+        Keep(names_.Append(names_.length() ? " " : "") && names_.Append(label, labelLength));
+        TextBuilder& column = context_.columns[reading.byParts ? kCharsetCount : reading.charset];
+        Keep(AppendTsvField(TerminalEncoding::kUtf8, reading.text, reading.length, column));
+        if (reading.byParts) {
+            for (size_t i = 0; i < reading.partCount; ++i)
+                Keep(parts_.Append(i ? " " : "") &&
+                     parts_.Append(CharsetName(reading.parts[i].charset)));
+        }
+        return !failed_;
+    }
+    // The columns behind the text; the same empty ones when nothing was read.
+    bool Finish() {
+        TextBuilder& row = context_.row;
+        Keep(row.Append("\t") && row.Append(names_.text(), names_.length()));
+        for (int i = 0; i < kCharsetCount; ++i)
+            Keep(row.Append("\t") &&
+                 row.Append(context_.columns[i].text(), context_.columns[i].length()));
+        Keep(row.Append("\t") && row.Append(parts_.text(), parts_.length()) && row.Append("\t") &&
+             row.Append(context_.columns[kCharsetCount].text(),
+                        context_.columns[kCharsetCount].length()));
+        return !failed_;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    void Keep(bool done) { failed_ = failed_ || !done; }
+
+    AnswerContext& context_;
+    bool bestAlone_;
+    TextBuilder& names_;
+    TextBuilder& parts_;
+    bool failed_ = false;
+};
+
 void Line(AnswerContext& context) {
     context.out.Append(kAnswerLineBreak, kAnswerLineBreakLength);
 }
 
+bool AnswerStandardRow(AnswerContext& context, const char* text, size_t length,
+                       const DecodeOptions& options) {
+    if (!AppendField(context, text, length))
+        return false;
+    StandardRowReadings row(context, BestAlone(context));
+    const ConvertStatus status = Decode(text, length, options, row, &context.memory);
+    if (status == ConvertStatus::kStopped || row.failed())
+        return false;
+    if (status != ConvertStatus::kDone)
+        context.counts.of[status == ConvertStatus::kTooLong ? kTooLong : kNoWorkArea] += 1;
+    if (!row.Finish() || !context.row.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+        return false;
+    context.out.Append(context.row.text(), context.row.length());
+    return true;
+}
+
 bool AnswerRow(AnswerContext& context, const char* text, size_t length,
                const DecodeOptions& options) {
+    if (Standard(context))
+        return AnswerStandardRow(context, text, length, options);
     if (!AppendField(context, text, length))
         return false;
     RowReadings row(context);
@@ -144,11 +285,16 @@ bool AnswerRow(AnswerContext& context, const char* text, size_t length,
 }  // namespace
 
 bool AnswerDecode(AnswerContext& context, const char* text, size_t length) {
-    const DecodeOptions options{context.options.autoDetect, context.options.charset, context.form};
+    const DecodeOptions options{context.options.autoDetect, context.options.charset, context.form,
+                                RulesOf(context.options), context.options.keepPlus};
     if (context.options.tsv)
         return AnswerRow(context, text, length, options);
-    OutputDisplay display(context.out);
-    LineReadings lines(context, display);
+    // By standard rules a one-line answer stays one line.
+    const bool standard = Standard(context);
+    const bool bestAlone = standard && BestAlone(context);
+    const bool visibleBreaks = standard && (bestAlone || context.options.oneLine);
+    OutputDisplay display(context.out, visibleBreaks);
+    LineReadings lines(context, display, bestAlone, visibleBreaks);
     const ConvertStatus status = Decode(text, length, options, lines, &context.memory);
     switch (status) {
         case ConvertStatus::kStopped:

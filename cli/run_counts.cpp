@@ -27,6 +27,8 @@ const CounterReport kCounterReports[kRunCounterCount] = {
      "characters of readings written as U+FFFD (bytes that form no character)", false},
     {kReadingsCutAtZero,
      "readings that a decoded zero byte ends (the desktop program shows them up to it)", false},
+    {kReadingZeros, "decoded zero bytes, written as U+0000", false},
+    {kPartAnswers, "texts that no charset reads whole, read part by part", false},
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ enum RunCounter {
     // The bytes' own content, told but no fault.
     kReadingReplacements,  // U+FFFD in readings, for bytes that form no character
     kReadingsCutAtZero,    // readings that a decoded zero ends, in a window's box
+    kReadingZeros,         // standard rules: decoded zeros, written as U+0000
+    kPartAnswers,          // standard rules: answers read part by part
     kRunCounterCount
 };
 

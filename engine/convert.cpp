@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 
+#include "best_reading.h"
 #include "charset_detection.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
@@ -13,6 +14,10 @@ struct ConvertMemoryUse {
     static char* Area(ConvertMemory& memory, size_t size) { return memory.area_.Room(size); }
     static char* Room(ConvertMemory& memory, size_t size) { return memory.room_.Room(size); }
     static uint8_t* Bytes(ConvertMemory& memory, size_t size) { return memory.bytes_.Room(size); }
+    static char* Scratch(ConvertMemory& memory, size_t size) { return memory.scratch_.Room(size); }
+    static PartCharset* Parts(ConvertMemory& memory, size_t count) {
+        return memory.parts_.Room(count);
+    }
 };
 
 namespace {
@@ -113,6 +118,93 @@ ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selec
     return TakeUnicodeReadings(candidates, decoded, bytes, room, sink);
 }
 
+// ---- Standard rules ----
+
+DecodedReading StandardReadingOf(CharsetIndex charset, const char* text,
+                                 const StandardReading& counts) {
+    DecodedReading reading{charset, text, counts.length, counts.length, counts.replacements, 0, 0};
+    reading.zeros = counts.zeros;
+    return reading;
+}
+
+// Without Auto: the selected charset's reading alone.
+ConvertStatus DecodeStandardSelected(const char* text, size_t length, const DecodeOptions& options,
+                                     DecodeSink& sink, ConvertMemory& memory) {
+    const CharsetIndex selected = options.selected;
+    if (!(sink.Chosen(CandidateChoice{CandidateOf(selected), false}) & CandidateOf(selected)))
+        return ConvertStatus::kDone;
+    ReadingRoom room(sink, memory);
+    char* out = room.Get(StandardReadingRoom(length));
+    if (!out)
+        return ConvertStatus::kNoMemory;
+    DecodedReading reading = StandardReadingOf(
+        selected, out, ReadStandard(selected, text, length, {options.keepPlus}, out));
+    reading.best = true;
+    return sink.Take(reading) ? ConvertStatus::kDone : ConvertStatus::kStopped;
+}
+
+// The best reading and the other readings without U+FFFD, best first, each
+// text once; when no charset reads the whole text without U+FFFD, the
+// reading part by part alone.
+ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOptions& options,
+                                 DecodeSink& sink, ConvertMemory& memory) {
+    char* out = ConvertMemoryUse::Room(memory, BestReadingRoom(length));
+    char* scratch = ConvertMemoryUse::Scratch(memory, BestReadingScratchRoom(length));
+    PartCharset* parts = ConvertMemoryUse::Parts(memory, PartListRoom(length));
+    if (!out || !scratch || !parts)
+        return ConvertStatus::kNoMemory;
+    const BestReading best = ReadBest(text, length, {options.keepPlus}, out, scratch, parts);
+    DecodedReading listed[kCharsetCount + 1];
+    int count = 0;
+    CandidateMask candidates = 0;
+    if (best.byParts) {
+        DecodedReading& reading = listed[count++];
+        reading =
+            StandardReadingOf(best.parts ? parts[0].charset : kCharsetUtf8, out, best.reading);
+        reading.byParts = true;
+        reading.parts = parts;
+        reading.partCount = best.parts;
+        candidates |= kCandidateParts;
+    }
+    for (int i = 0; i < best.wholeCount; ++i) {
+        const WholeReading& whole = best.wholes[i];
+        if (whole.counts.replacements != 0)
+            continue;
+        bool alike = false;
+        for (int j = 0; j < count && !alike; ++j)
+            alike = listed[j].length == whole.counts.length &&
+                    std::memcmp(listed[j].text, whole.text, whole.counts.length) == 0;
+        if (alike)
+            continue;
+        listed[count++] = StandardReadingOf(whole.charset, whole.text, whole.counts);
+        candidates |= CandidateOf(whole.charset);
+    }
+    const CandidateMask kept = sink.Chosen(CandidateChoice{candidates, true});
+    bool first = true;
+    for (int i = 0; i < count; ++i) {
+        DecodedReading& reading = listed[i];
+        if (!(kept & (reading.byParts ? kCandidateParts : CandidateOf(reading.charset))))
+            continue;
+        reading.best = first;
+        first = false;
+        if (!sink.Take(reading))
+            return ConvertStatus::kStopped;
+    }
+    return ConvertStatus::kDone;
+}
+
+ConvertStatus DecodeStandard(const char* text, size_t length, const DecodeOptions& options,
+                             DecodeSink& sink, ConvertMemory& memory) {
+    // Every charset's reading takes up to three bytes per byte of the text: a
+    // text near a 32-bit module's 4 GiB could need more room than its
+    // addresses reach.
+    if (length > (SIZE_MAX - 1) / (3 * (kCharsetCount + 1)))
+        return ConvertStatus::kNoMemory;
+    if (!options.autoDetect)
+        return DecodeStandardSelected(text, length, options, sink, memory);
+    return DecodeStandardBest(text, length, options, sink, memory);
+}
+
 }  // namespace
 
 ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDetect,
@@ -142,6 +234,8 @@ ConvertStatus DecodeWith(const char* text, size_t length, const DecodeOptions& o
     DecodeLayout layout;
     if (!PlanDecode(static_cast<int64_t>(length), &layout))
         return ConvertStatus::kTooLong;
+    if (options.form == TextForm::kUtf8 && options.rules == DecodeRules::kStandard)
+        return DecodeStandard(text, length, options, sink, memory);
     if (options.form == TextForm::kUtf8 && !options.autoDetect)
         return DecodeSelected(text, length, options.selected, sink, memory);
     CallArea area(layout.size, freshArea ? nullptr : &memory);
@@ -173,12 +267,40 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
 ReadingComposer::ReadingComposer(ReadingDisplay& display, const char* lineBreak)
     : display_(display), lineBreak_(lineBreak), lineBreakLength_(std::strlen(lineBreak)) {}
 
+size_t LabelOf(const DecodedReading& reading, char* out) {
+    size_t length = 0;
+    auto add = [&](const char* text) {
+        const size_t size = std::strlen(text);
+        std::memcpy(out + length, text, size);
+        length += size;
+    };
+    if (!reading.byParts) {
+        add(ReadingLabel(reading.charset));
+    } else {
+        CandidateMask named = 0;
+        for (size_t i = 0; i < reading.partCount; ++i) {
+            const CharsetIndex charset = reading.parts[i].charset;
+            if (named & CandidateOf(charset))
+                continue;
+            if (named)
+                add("+");
+            named |= CandidateOf(charset);
+            add(CharsetName(charset));
+        }
+        if (!named)
+            add(CharsetName(reading.charset));
+        add(": ");
+    }
+    out[length] = '\0';
+    return length;
+}
+
 bool ReadingComposer::Show(const DecodedReading& reading) {
     if (!several_)
         return display_.Replace(reading.text, reading.shown);
-    const char* label = ReadingLabel(reading.charset);
-    return display_.Append(label, std::strlen(label)) &&
-           display_.Append(reading.text, reading.shown) &&
+    char label[kLongestPartsLabel + 1];
+    const size_t labelLength = LabelOf(reading, label);
+    return display_.Append(label, labelLength) && display_.Append(reading.text, reading.shown) &&
            display_.Append(lineBreak_, lineBreakLength_);
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "best_reading.h"
 #include "byte_escaping.h"
 #include "charset.h"
 #include "decode.h"
@@ -46,17 +47,36 @@ private:
     GrowableBuffer<char> area_;
     GrowableBuffer<char> room_;
     GrowableBuffer<uint8_t> bytes_;
+    GrowableBuffer<char> scratch_;       // standard rules: every charset's whole reading
+    GrowableBuffer<PartCharset> parts_;  //   and the parts read on their own
 };
 
 // ---- Decode ----
+
+// How the escapes are read:
+//   kWindow    the window's rules: its percent-decoding, its detection and
+//              code page 932 (or, in kUtf8, the Unicode readings of them);
+//   kStandard  as browsers read them (standard_readings.h): the URL Standard's
+//              percent-decoding, the Encoding Standard's decoders, the
+//              readings ranked best first (best_reading.h), and a text that
+//              no charset reads whole read part by part. Only kUtf8 text is
+//              read so; kCodePage text is always read by the window's rules.
+enum class DecodeRules {
+    kWindow,
+    kStandard,
+};
 
 struct DecodeOptions {
     bool autoDetect;        // the Auto box: DetectCharset chooses when it decides
     CharsetIndex selected;  // the selected radio button, which decides otherwise
     TextForm form;
-    // How the escapes are read (the window's rules, "+" a space) is the only
-    // way there is so far; a choice of rules goes here.
+    DecodeRules rules = DecodeRules::kWindow;
+    bool keepPlus = false;  // kStandard: "+" stays "+", not a space
 };
+
+// kStandard: the bit of a CandidateMask that stands for the reading part by
+// part, beside the charsets' bits.
+constexpr CandidateMask kCandidateParts = 1u << kCharsetCount;
 
 // One reading of the decoded bytes. `text` holds all of it, a decoded zero
 // read as a zero byte (U+0000), and a zero behind it; a box shows it only up
@@ -69,12 +89,23 @@ struct DecodedReading {
     size_t replacements;  // kUtf8: U+FFFD written for bytes that form no character
     size_t lacked;        // kCodePage: characters the code page lacks, written "?"
     size_t lackedShown;   //   and of them those in what a box shows
+    // kStandard:
+    size_t zeros = 0;   // U+0000 written for decoded zeros (which end nothing)
+    bool best = false;  // the best reading, handed first
+    // The reading part by part (CandidateOf(charset) is then kCandidateParts's
+    // stand-in: `charset` is its first part's): `partCount` parts, each with
+    // the charset it was read in, in the order of the text.
+    bool byParts = false;
+    const PartCharset* parts = nullptr;
+    size_t partCount = 0;
 
     bool cutAtZero() const { return shown < length; }
 };
 
-// Where a Decode call's answer goes: first the candidates, then each reading
-// in the order SJIS, EUC, UTF8, UTF16.
+// Where a Decode call's answer goes: first the candidates, then each reading.
+// Window rules: in the order SJIS, EUC, UTF8, UTF16. Standard rules: best
+// first, the reading part by part (kCandidateParts) first when it is the
+// best, a reading alike to one before it left out.
 class DecodeSink {
 public:
     // The candidates chosen, and whether a detection chose them; returns those
@@ -113,8 +144,9 @@ protected:
 };
 
 // The one way readings are shown: a single reading replaces the whole text;
-// among several, each is appended as its label ("SJIS: " and so on), the
-// reading and the line break the caller gives. A decoded zero ends the
+// among several, and for a reading part by part, each is appended as its
+// label ("SJIS: ", "UTF8+SJIS: " and so on), the reading and the line break
+// the caller gives. A decoded zero ends the
 // reading that is shown.
 // (Its overrides are defined here, so that a front end built with run-time
 // type information can derive from it while the engine is built without.)
@@ -123,7 +155,10 @@ public:
     ReadingComposer(ReadingDisplay& display, const char* lineBreak);
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
-        several_ = (choice.candidates & (choice.candidates - 1)) != 0;
+        // A reading part by part is labelled even alone: the label names
+        // the charsets of its parts.
+        several_ = (choice.candidates & (choice.candidates - 1)) != 0 ||
+                   (choice.candidates & kCandidateParts) != 0;
         return choice.candidates;
     }
     bool Take(const DecodedReading& reading) override { return Show(reading); }
@@ -140,8 +175,15 @@ private:
     bool several_ = false;
 };
 
-// The longest label that ReadingComposer puts before a reading.
+// The longest label that ReadingComposer puts before a reading of one charset.
 constexpr size_t kLongestReadingLabel = 7;  // "UTF16: "
+
+// The label of a reading: its charset's ("UTF8: "), or for a reading part by
+// part the charsets of its parts in the order they first come, joined by "+"
+// ("UTF8+SJIS: "); into `out`, which has room for kLongestPartsLabel bytes
+// and a zero.
+constexpr size_t kLongestPartsLabel = 21;  // "SJIS+EUC+UTF8+UTF16: "
+size_t LabelOf(const DecodedReading& reading, char* out);
 
 // ---- Encode ----
 

@@ -21,10 +21,12 @@ uint32_t Address(const void* p) {
 // never destroyed, because a module without start code runs the destructors
 // of its globals behind every export.
 struct ModuleBlocks {
-    GrowableBuffer<char> text;      // the page's text for the next command, and its zero
-    GrowableBuffer<char> readings;  // every reading of the last Decode, one after another
-    TextBuilder shown;              // those readings as the box shows them
-    GrowableBuffer<char> result;    // the last Encode's result
+    GrowableBuffer<char> text;       // the page's text for the next command, and its zero
+    GrowableBuffer<char> readings;   // every reading of the last Decode, one after another
+    ConvertMemory memory;            // the engine's: standard readings stay in it
+    GrowableBuffer<uint32_t> parts;  // the last Decode's parts, three words each
+    TextBuilder shown;               // those readings as the box shows them
+    GrowableBuffer<char> result;     // the last Encode's result
     GrowableBuffer<uint32_t> lacks;
 };
 
@@ -65,11 +67,13 @@ public:
     }
 };
 
-// Each reading in a slot of its own, where the page reads it after the call;
-// the text of the box composed beside them, each line ended by "\n".
+// Each reading where the page reads it after the call: the window's in a
+// slot of its own, standard readings in the module's ConvertMemory; the text
+// of the box composed beside them, each line ended by "\n".
 class PageReadings final : public ReadingComposer {
 public:
-    explicit PageReadings(ShownText& shown) : ReadingComposer(shown, "\n") {}
+    PageReadings(ShownText& shown, bool standard)
+        : ReadingComposer(shown, "\n"), standard_(standard) {}
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
         decodeAnswer.candidates = choice.candidates;
@@ -93,28 +97,51 @@ public:
         return slot_;
     }
     bool Take(const DecodedReading& reading) override {
-        if (!slot_ || reading.text != slot_)
-            return false;  // only a reading in its slot outlasts the call
-        const CharsetIndex charset = reading.charset;
-        decodeAnswer.text[charset] = Address(reading.text);
-        decodeAnswer.length[charset] = static_cast<uint32_t>(reading.length);
-        decodeAnswer.replacements[charset] = static_cast<uint32_t>(reading.replacements);
-        decodeAnswer.cut[charset] = reading.cutAtZero();
+        // Only a reading in its slot outlasts the call (or, by standard
+        // rules, in the module's memory); there are never more than four.
+        if ((!standard_ && (!slot_ || reading.text != slot_)) ||
+            decodeAnswer.count == kCharsetCount)
+            return false;
+        DecodeReadingAnswer& answer = decodeAnswer.reading[decodeAnswer.count++];
+        answer.charset = reading.byParts ? kCharsetCount : reading.charset;
+        answer.text = Address(reading.text);
+        answer.length = static_cast<uint32_t>(reading.length);
+        answer.replacements = static_cast<uint32_t>(reading.replacements);
+        answer.zeros = static_cast<uint32_t>(standard_ ? reading.zeros : reading.cutAtZero());
+        answer.best = reading.best || (!standard_ && decodeAnswer.count == 1);
+        if (reading.byParts && !TakeParts(reading))
+            return false;
         return Show(reading);
     }
 
 private:
+    static bool TakeParts(const DecodedReading& reading) {
+        uint32_t* list = Blocks().parts.Room(3 * reading.partCount + 1);
+        if (!list)
+            return false;
+        for (size_t i = 0; i < reading.partCount; ++i) {
+            const PartCharset& part = reading.parts[i];
+            list[3 * i] = static_cast<uint32_t>(part.start);
+            list[3 * i + 1] = static_cast<uint32_t>(part.start + part.length);
+            list[3 * i + 2] = part.charset;
+        }
+        decodeAnswer.byParts = 1;
+        decodeAnswer.partCount = static_cast<uint32_t>(reading.partCount);
+        decodeAnswer.partList = Address(list);
+        return true;
+    }
+
+    bool standard_;
     size_t slots_ = 1;
     size_t slotSize_ = 0;
     char* slot_ = nullptr;
 };
 
-bool Decode(const char* text, uint32_t length, bool autoDetect, CharsetIndex selected) {
+bool Decode(const char* text, uint32_t length, const DecodeOptions& options) {
     ShownText shown;
-    PageReadings readings(shown);
+    PageReadings readings(shown, options.rules == DecodeRules::kStandard);
     Blocks().shown.Clear();
-    if (::Decode(text, length, {autoDetect, selected, TextForm::kUtf8}, readings) !=
-            ConvertStatus::kDone ||
+    if (::Decode(text, length, options, readings, &Blocks().memory) != ConvertStatus::kDone ||
         !Blocks().shown.Append("", 0))
         return false;
     decodeAnswer.shown = Address(Blocks().shown.text());
@@ -174,10 +201,14 @@ char* varnoke_text_buffer(uint32_t length) {
     return Blocks().text.Room(length + 1);
 }
 
-const DecodeAnswer* varnoke_decode(uint32_t length, int32_t autoDetect, int32_t selected) {
+const DecodeAnswer* varnoke_decode(uint32_t length, int32_t autoDetect, int32_t selected,
+                                   int32_t rules, int32_t keepPlus) {
     decodeAnswer = DecodeAnswer();
     const char* text = TextOfLength(length);
-    decodeAnswer.done = text && Decode(text, length, autoDetect != 0, CharsetOf(selected));
+    const DecodeOptions options{autoDetect != 0, CharsetOf(selected), TextForm::kUtf8,
+                                rules == 1 ? DecodeRules::kStandard : DecodeRules::kWindow,
+                                keepPlus != 0};
+    decodeAnswer.done = text && Decode(text, length, options);
     return &decodeAnswer;
 }
 

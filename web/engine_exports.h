@@ -9,16 +9,36 @@
 
 #include "charset.h"
 
+// One reading of a Decode, in the order they are shown: under standard rules
+// best first, under the window's rules SJIS, EUC, UTF8, UTF16.
+struct DecodeReadingAnswer {
+    uint32_t charset;       // a CharsetIndex, or 4 for the reading part by part
+    uint32_t text;          // address of its UTF-8, zero-terminated
+    uint32_t length;        // in bytes
+    uint32_t replacements;  // U+FFFD written for bytes that form no character
+    uint32_t zeros;         // decoded zeros: U+0000 in it (standard rules), or 1 when
+                            //   one ends what the box shows (the window's rules)
+    uint32_t best;          // 1 for the best reading, the first
+};
+
+// Each part of the text read on its own, when the best reading is by parts.
+struct DecodePartAnswer {
+    uint32_t start;    // byte offset in the text
+    uint32_t end;      // byte offset behind it
+    uint32_t charset;  // a CharsetIndex
+};
+
 struct DecodeAnswer {
-    uint32_t done;  // 0: the text is too long, or no work area could be had
-    uint32_t candidates;
-    uint32_t detected;                     // 1 when a detection chose them
-    uint32_t text[kCharsetCount];          // address of each candidate's reading,
-    uint32_t length[kCharsetCount];        //   its length in bytes of UTF-8,
-    uint32_t replacements[kCharsetCount];  //   how many U+FFFD it holds,
-    uint32_t cut[kCharsetCount];           //   and 1 when a decoded zero ends what is shown
-    uint32_t shown;                        // address of the readings as the box shows them: one, or
-    uint32_t shownLength;                  //   each behind its label on a line ended by "\n"
+    uint32_t done;        // 0: the text is too long, or no work area could be had
+    uint32_t candidates;  // the charsets read (CandidateMask; bit 4 the reading part by part)
+    uint32_t detected;    // 1 when a detection chose them
+    uint32_t count;       // readings in `reading`
+    DecodeReadingAnswer reading[kCharsetCount];
+    uint32_t byParts;      // 1 when the best reading is part by part
+    uint32_t partCount;    // entries at `partList`
+    uint32_t partList;     // address of the parts (DecodePartAnswer)
+    uint32_t shown;        // address of the readings as the box shows them: one, or
+    uint32_t shownLength;  //   each behind its label on a line ended by "\n"
 };
 
 struct EncodeAnswer {
@@ -47,9 +67,12 @@ extern "C" {
 char* VARNOKE_EXPORT(varnoke_text_buffer)(uint32_t length);
 
 // Decodes the `length` bytes in the text buffer as the Decode command does,
-// with the Auto box and the selected encoding (a CharsetIndex) given.
+// with the Auto box and the selected encoding (a CharsetIndex) given, by the
+// rules given (0 the window's, 1 standard) and, under standard rules, "+"
+// kept as it is when `keepPlus` is 1.
 const DecodeAnswer* VARNOKE_EXPORT(varnoke_decode)(uint32_t length, int32_t autoDetect,
-                                                   int32_t selected);
+                                                   int32_t selected, int32_t rules,
+                                                   int32_t keepPlus);
 
 // Encodes the `length` bytes in the text buffer as the Encode command does,
 // in the encoding given, with the toolbar's four toggles given (1 pressed).

@@ -34,8 +34,8 @@ std::string ReadFile(const std::string& path) {
 
 // `stdinPath` overrides the input file (a directory makes reading fail);
 // `stdoutPath` likewise for the output (/dev/full makes writing fail).
-RunResult RunCli(const std::vector<std::string>& args, const std::string& input,
-                 const char* stdinPath = nullptr, const char* stdoutPath = nullptr) {
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
+                     const char* stdinPath = nullptr, const char* stdoutPath = nullptr) {
     char dir[] = "/tmp/cli-e2e-XXXXXX";
     if (!mkdtemp(dir))
         return {};
@@ -72,6 +72,12 @@ RunResult RunCli(const std::vector<std::string>& args, const std::string& input,
     std::remove(err.c_str());
     rmdir(dir);
     return result;
+}
+
+// The cases written for the window's rules: decode runs by them.
+RunResult RunCli(const std::vector<std::string>& args, const std::string& input,
+                 const char* stdinPath = nullptr, const char* stdoutPath = nullptr) {
+    return RunProgram(WithWindowRules(args), input, stdinPath, stdoutPath);
 }
 
 std::string Describe(const std::vector<std::string>& args, const std::string& input) {

@@ -16,7 +16,31 @@ struct UnicodeCase {
     int status;
 };
 
+// The arguments with "--rules window" behind the command decode: the cases
+// written for the window's rules run by them, now that UTF-8 mode reads by
+// standard rules unless told.
+inline std::vector<std::string> WithWindowRules(std::vector<std::string> args) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--" || args[i] == "--rules" || args[i].rfind("--rules=", 0) == 0)
+            return args;
+        if (args[i] == "decode") {
+            args.insert(args.begin() + static_cast<long>(i) + 1, {"--rules", "window"});
+            return args;
+        }
+    }
+    return args;
+}
+
+inline std::vector<UnicodeCase> WindowRuleCases();
+
 inline std::vector<UnicodeCase> UnicodeCases() {
+    std::vector<UnicodeCase> cases = WindowRuleCases();
+    for (UnicodeCase& c : cases)
+        c.args = WithWindowRules(c.args);
+    return cases;
+}
+
+inline std::vector<UnicodeCase> WindowRuleCases() {
     auto fffd = [](int count) {
         return "written as U+FFFD (bytes that form no character): " + std::to_string(count);
     };

@@ -78,7 +78,7 @@ def main():
     count = int(sys.argv[3]) if len(sys.argv) > 3 else 3000
     rng = random.Random(seed)
     texts = [random_text(rng) for _ in range(count)]
-    run = subprocess.run([cli, "decode", "-c", "utf8", "--tsv"],
+    run = subprocess.run([cli, "decode", "--rules", "window", "-c", "utf8", "--tsv"],
                          input="".join(t + "\n" for t in texts).encode("utf-8"),
                          capture_output=True, check=False)
     rows = run.stdout.decode("utf-8").split("\n")

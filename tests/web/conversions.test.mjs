@@ -11,7 +11,7 @@ import { decode, detectedIds, encode, setToggle, startBrowser } from "./page_ses
 let session;
 let page;
 before(async () => {
-  session = await startBrowser();
+  session = await startBrowser({ windowRules: true });
   page = await session.open();
 });
 after(async () => {

@@ -10,7 +10,7 @@ import { decode, settledValue, startBrowser } from "./page_session.mjs";
 let session;
 let page;
 before(async () => {
-  session = await startBrowser({ permissions: ["clipboard-read", "clipboard-write"] });
+  session = await startBrowser({ permissions: ["clipboard-read", "clipboard-write"], windowRules: true });
   // What the page asks window.open to do is recorded instead of done.
   await session.context.addInitScript(() => {
     window.openedByPage = [];
@@ -274,7 +274,7 @@ test("a link with escaped text after # opens with it decoded, read as plain text
 });
 
 test("the page's policy refuses every connection a script might try", async () => {
-  const guarded = await startBrowser();
+  const guarded = await startBrowser({ windowRules: true });
   try {
     const page = await guarded.open();
     const blocked = [];

@@ -13,6 +13,8 @@ const controls = [
   ["ex1", "button", "/ : を残す"],
   ["ex2", "button", "? & = , を残す"],
   ["upr", "button", "16 進を大文字に"],
+  ["plus", "button", "+ を残す（読み）"],
+  ["rules", "combobox", "読み方"],
   ["copy", "button", "Copy"],
   ["paste", "button", "Paste"],
   ["clear", "button", "Clear"],
@@ -43,7 +45,7 @@ const tooltips = {
 };
 
 async function withPage(width, height, use) {
-  const session = await startBrowser({ width, height });
+  const session = await startBrowser({ width, height, windowRules: true });
   try {
     await use(await session.open(), session);
     session.assertNoProblems();
@@ -102,13 +104,13 @@ test("the About box at 360 px", async () => {
 test("by keyboard alone: Tab reaches every control in order, and keys work them", async () => {
   await withPage(1280, 800, async (page) => {
     const order = [];
-    for (let i = 0; i < 15; ++i) {
+    for (let i = 0; i < 17; ++i) {
       await page.keyboard.press("Tab");
       order.push(await page.evaluate(() => document.activeElement.id));
     }
     // The encodings are one group: Tab stops at the selected one.
     assert.deepEqual(order, [
-      "spc", "ex1", "ex2", "upr", "copy", "paste", "clear", "web", "about",
+      "spc", "ex1", "ex2", "upr", "plus", "rules", "copy", "paste", "clear", "web", "about",
       "encoded", "encode", "utf8", "auto", "decode", "plain",
     ]);
 

@@ -38,10 +38,15 @@ function chromiumPath() {
 
 // A browser with one context; `open` loads the page and waits until its
 // engine is ready. `problems` gathers every request and console error.
+// `windowRules`: the page reads as if the user had chosen the window's rules
+// (its setting "Rules" reads "window" while none is stored), for the tests
+// of the window's behaviour; nothing is stored by it. `locale` and
+// `colorScheme` are the browser's.
 export async function startBrowser({
   width = 1280,
   height = 800,
   permissions = [],
+  windowRules = false,
   locale = "ja-JP",
   colorScheme = "light",
 } = {}) {
@@ -49,6 +54,14 @@ export async function startBrowser({
   const context = await browser.newContext({ viewport: { width, height }, locale, colorScheme });
   context.setDefaultTimeout(10000);
   if (permissions.length > 0) await context.grantPermissions(permissions);
+  if (windowRules)
+    await context.addInitScript(() => {
+      const getItem = Storage.prototype.getItem;
+      Storage.prototype.getItem = function (key) {
+        const value = getItem.call(this, key);
+        return key === "Rules" && value === null ? "window" : value;
+      };
+    });
   const problems = [];
   const session = {
     browser,

@@ -35,27 +35,38 @@ function engineWorker() {
     return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
   }
 
-  // Decode: { shown, readings: [{ charset, text, replacements, cut }],
-  // detected } or { failed }; `shown` is the text of the box as the engine
-  // composes it.
-  function decode({ text, autoDetect, selected }) {
+  // Decode: { shown, readings: [{ charset, text, replacements, zeros, best }],
+  // detected, parts: [{ start, end, charset }] } or { failed }. The readings
+  // come in the order shown (best first by standard rules), a charset of 4
+  // being the reading part by part, and `shown` is the text of the box as the
+  // engine composes it. The answer's words (DecodeAnswer): done, candidates,
+  // detected, count, four readings of six words (charset, text, length,
+  // replacements, zeros, best), byParts, partCount, partList, shown,
+  // shownLength.
+  function decode({ text, autoDetect, selected, rules, keepPlus }) {
     const length = putText(text);
     if (length < 0) return { failed: "workArea" };
-    const answer = wordsAt(engine.varnoke_decode(length, autoDetect ? 1 : 0, selected), 21);
+    const at = engine.varnoke_decode(length, autoDetect ? 1 : 0, selected, rules, keepPlus ? 1 : 0);
+    const answer = wordsAt(at, 33);
     if (!answer[0]) return { failed: "workArea" };
+    if (answer[32] > showableLength * 3) return { failed: "tooLong", length: answer[32] };
+    const shown = textAt(answer[31], answer[32]);
+    if (shown.length > showableLength) return { failed: "tooLong", length: shown.length };
     const readings = [];
-    for (let charset = 0; charset < 4; ++charset) {
-      if (!(answer[1] & (1 << charset))) continue;
+    for (let i = 0; i < answer[3]; ++i) {
+      const word = 4 + 6 * i;
       readings.push({
-        charset,
-        text: textAt(answer[3 + charset], answer[7 + charset]),
-        replacements: answer[11 + charset],
-        cut: answer[15 + charset] !== 0,
+        charset: answer[word],
+        text: textAt(answer[word + 1], answer[word + 2]),
+        replacements: answer[word + 3],
+        zeros: answer[word + 4],
+        best: answer[word + 5] !== 0,
       });
     }
-    const shown = textAt(answer[19], answer[20]);
-    if (shown.length > showableLength) return { failed: "tooLong", length: shown.length };
-    return { shown, readings, detected: answer[2] !== 0 };
+    const parts = [];
+    const list = answer[29] ? wordsAt(answer[30], 3 * answer[29]) : [];
+    for (let i = 0; i < list.length; i += 3) parts.push({ start: list[i], end: list[i + 1], charset: list[i + 2] });
+    return { shown, readings, detected: answer[2] !== 0, parts };
   }
 
   // A lone surrogate becomes U+FFFD on its way to UTF-8, and a zero
@@ -149,6 +160,10 @@ function engineWorker() {
       ex1: "/ : を残す",
       ex2: "? & = , を残す",
       upr: "16 進を大文字に",
+      plus: "+ を残す（読み）",
+      rules: "読み方",
+      rulesStandard: "ブラウザと同じ",
+      rulesWindow: "Windows 版と同じ",
       encodedLabel: "エンコード文字列",
       encodedExample: "例：https://ja.example.org/wiki/%E6%97%A5%E6%9C%AC",
       plainLabel: "デコード文字列",
@@ -192,6 +207,10 @@ function engineWorker() {
       replaced: "文字にならないバイト列を「\uFFFD」にしました：",
       replacedIn: (name, count) => `${name} ${count} か所`,
       cut: "読みは値 0 のバイトの手前までです",
+      zeroShown: (mark) => `値 0 のバイトを「${mark}」で示しました`,
+      bestReading: (name) => `最も確からしい読み（先頭）：${name}`,
+      byParts: (names) => `どの文字コードでも全体は読めないため、部分ごとに読みました：${names}`,
+      noneFits: (name, count) => `どの文字コードでも全体は読めないため、${name} で読みました。${count} か所は文字になりません`,
     },
     en: {
       tagline: "reads and writes the percent-encoding of web addresses",
@@ -201,6 +220,10 @@ function engineWorker() {
       ex1: "Keep / :",
       ex2: "Keep ? & = ,",
       upr: "Upper-case hex",
+      plus: "Keep + in Decode",
+      rules: "Read as",
+      rulesStandard: "browsers do",
+      rulesWindow: "the Windows program does",
       encodedLabel: "Encoded text",
       encodedExample: "e.g. https://en.example.org/wiki/%E6%97%A5%E6%9C%AC",
       plainLabel: "Decoded text",
@@ -244,6 +267,10 @@ function engineWorker() {
       replaced: "Bytes that form no character became “\uFFFD”: ",
       replacedIn: (name, count) => `${name} ${count} times`,
       cut: "the readings end before a byte of value 0",
+      zeroShown: (mark) => `bytes of value 0 are shown as “${mark}”`,
+      bestReading: (name) => `The likeliest reading (first): ${name}`,
+      byParts: (names) => `No encoding reads the whole text, so it was read part by part: ${names}`,
+      noneFits: (name, count) => `No encoding reads the whole text, so it was read as ${name}, with ${count} places that form no character`,
     },
   }[language];
 
@@ -369,16 +396,33 @@ function engineWorker() {
     return parts.join(texts.sentenceSeparator);
   }
 
-  // What the readings could not show as the bytes have it.
-  function readingReport(readings) {
+  // A decoded zero is U+0000 by standard rules: shown as a visible mark.
+  const zeroMark = "\u2400";
+
+  function readingName(reading, parts) {
+    if (reading.charset < 4) return charsetNames[reading.charset];
+    return [...new Set(parts.map((part) => charsetNames[part.charset]))].join("+");
+  }
+
+  // Which reading is the best, whether any charset reads the whole text and
+  // how it was read if none does, and what the readings could not show as
+  // the bytes have it.
+  function readingReport(decoded, { autoDetect, standard }) {
+    const { readings, parts: textParts } = decoded;
     const parts = [];
+    const best = readings.find((reading) => reading.best);
+    if (autoDetect && best && best.charset === 4)
+      parts.push(texts.byParts(textParts.map((part) => charsetNames[part.charset]).join(texts.listSeparator)));
+    else if (autoDetect && best && best.replacements > 0)
+      parts.push(texts.noneFits(readingName(best, textParts), best.replacements));
+    else if (standard && best && readings.length > 1) parts.push(texts.bestReading(readingName(best, textParts)));
     const replaced = readings.filter((reading) => reading.replacements > 0);
     if (replaced.length > 0)
       parts.push(
         texts.replaced +
-          replaced.map((r) => texts.replacedIn(charsetNames[r.charset], r.replacements)).join(texts.listSeparator),
+          replaced.map((r) => texts.replacedIn(readingName(r, textParts), r.replacements)).join(texts.listSeparator),
       );
-    if (readings.some((reading) => reading.cut)) parts.push(texts.cut);
+    if (readings.some((reading) => reading.zeros > 0)) parts.push(standard ? texts.zeroShown(zeroMark) : texts.cut);
     return parts.join(texts.sentenceSeparator);
   }
 
@@ -406,6 +450,20 @@ function engineWorker() {
     } catch {
       // Kept for this visit only.
     }
+  }
+
+  // The rules and the "+" toggle, which the window has not: kept under keys
+  // of the page's own.
+  const rulesSelect = $("rules");
+  const plusButton = $("plus");
+
+  function isPlusKept() {
+    return plusButton.getAttribute("aria-pressed") === "true";
+  }
+
+  function applyPageSettings() {
+    rulesSelect.value = readSetting("Rules") === "window" ? "window" : "standard";
+    plusButton.setAttribute("aria-pressed", readSetting("Plus") === "1" ? "true" : "false");
   }
 
   function isPressed(name) {
@@ -441,6 +499,7 @@ function engineWorker() {
     }
     charsetButtons[(await storedSetting("Code")) ?? 2].checked = true;
     autoBox.checked = (await storedSetting("Auto")) === 1;
+    applyPageSettings();
   }
 
   // ---- The readings at hand ----
@@ -458,11 +517,11 @@ function engineWorker() {
 
   // Beside the lower box, a line per reading: its encoding, its count of
   // U+FFFD, the mark of the best one, and a Copy of that reading alone.
-  function showReadings(readings) {
+  function showReadings(readings, parts) {
     readingList.replaceChildren();
     readingList.hidden = readings.length === 0;
     for (const reading of readings) {
-      const name = charsetNames[reading.charset];
+      const name = readingName(reading, parts);
       const line = element("li", reading.best ? "reading best" : "reading");
       line.append(element("span", "reading-charset", name));
       line.append(element("span", "reading-replacements", texts.replacementCount(reading.replacements)));
@@ -481,11 +540,17 @@ function engineWorker() {
   // ---- The commands ----
 
   function runDecode() {
-    const input = { text: encodedBox.value, autoDetect: autoBox.checked, selected: selectedCharset() };
+    const input = {
+      text: encodedBox.value,
+      autoDetect: autoBox.checked,
+      selected: selectedCharset(),
+      rules: rulesSelect.value === "standard" ? 1 : 0,
+      keepPlus: isPlusKept(),
+    };
     clearHighlight();
     return runInTurn(texts.decoding, async () => {
       plainBox.value = "";
-      showReadings([]);
+      showReadings([], []);
       const decoded = await ask("decode", input);
       if (decoded.failed) {
         showFailure(decoded);
@@ -493,11 +558,13 @@ function engineWorker() {
       }
       clearHighlight();
       if (decoded.detected)
-        for (const { charset } of decoded.readings) charsetButtons[charset].classList.add("detected");
-      plainBox.value = decoded.shown;
-      if (decoded.readings.length === 1) decoded.readings[0].best = true;
-      showReadings(decoded.readings);
-      showStatus(readingReport(decoded.readings));
+        for (const { charset } of decoded.readings)
+          if (charset < 4) charsetButtons[charset].classList.add("detected");
+      const standard = input.rules === 1;
+      plainBox.value = standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown;
+      for (const reading of decoded.readings) if (standard) reading.text = reading.text.replaceAll("\0", zeroMark);
+      showReadings(decoded.readings, decoded.parts);
+      showStatus(readingReport(decoded, { autoDetect: input.autoDetect, standard }));
     });
   }
 
@@ -545,7 +612,7 @@ function engineWorker() {
     encodedBox.value = "";
     plainBox.value = "";
     clearHighlight();
-    showReadings([]);
+    showReadings([], []);
     showStatus("");
   }
 
@@ -648,6 +715,12 @@ function engineWorker() {
     button.addEventListener("change", () => writeSetting("Code", String(index))),
   );
   autoBox.addEventListener("change", () => writeSetting("Auto", autoBox.checked ? "1" : "0"));
+  rulesSelect.addEventListener("change", () => writeSetting("Rules", rulesSelect.value));
+  plusButton.addEventListener("click", () => {
+    const kept = !isPlusKept();
+    plusButton.setAttribute("aria-pressed", kept ? "true" : "false");
+    writeSetting("Plus", kept ? "1" : "0");
+  });
 
   // What the highlight says holds for the upper box's text as it was decoded.
   encodedBox.addEventListener("input", clearHighlight);
