@@ -110,7 +110,48 @@ function engineWorker() {
     return answer[0] ? answer[1] : null;
   }
 
-  const commands = { decode, encode, setting };
+  // An address taken apart: { scheme, host, hostUnicode, rows: [{ part,
+  // n, raw, text, charset, parts }] } with each part decoded on its own (a
+  // charset of -1 for a part with no byte beyond ASCII), or null when the
+  // text is no address of the form scheme://host/path?query#fragment.
+  const addressForm = /^([A-Za-z][A-Za-z0-9+.-]*):\/\/([^/?#\s]*)([^?#\s]*)(?:\?([^#\s]*))?(?:#(\S*))?$/;
+
+  function address({ text, selected, rules, keepPlus }) {
+    const form = addressForm.exec(text);
+    if (!form) return null;
+    const [, scheme, authority, path, query, fragment] = form;
+    const rows = [];
+    const add = (part, n, raw, plusKept) => {
+      const decoded = decode({ text: raw, autoDetect: true, selected, rules, keepPlus: plusKept });
+      const best = decoded.failed ? null : (decoded.readings.find((reading) => reading.best) ?? decoded.readings[0]);
+      if (!best) return null;
+      const escaped = /%[89A-Fa-f][0-9A-Fa-f]|%[uU][0-9A-Fa-f]{4}/.test(raw);
+      rows.push({ part, n, raw, text: best.text, charset: escaped ? best.charset : -1, parts: decoded.parts });
+      return best.text;
+    };
+    rows.push({ part: "scheme", raw: scheme, text: scheme.toLowerCase(), charset: -1, parts: [] });
+    const host = authority.replace(/^.*@/, "").replace(/:[0-9]*$/, "");
+    const hostText = add("host", 0, host, true);
+    if (hostText !== null && /(^|\.)xn--/i.test(hostText)) {
+      const length = putText(hostText);
+      const answer = length < 0 ? [0] : wordsAt(engine.varnoke_host_to_unicode(length), 3);
+      if (answer[0]) rows.push({ part: "hostUnicode", raw: hostText, text: textAt(answer[1], answer[2]), charset: -1, parts: [] });
+    }
+    path
+      .split("/")
+      .slice(1)
+      .forEach((segment, index) => segment && add("pathSegment", index + 1, segment, true));
+    if (query !== undefined)
+      query.split("&").forEach((parameter, index) => {
+        const equals = parameter.indexOf("=");
+        add("queryName", index + 1, equals < 0 ? parameter : parameter.slice(0, equals), keepPlus);
+        if (equals >= 0) add("queryValue", index + 1, parameter.slice(equals + 1), keepPlus);
+      });
+    if (fragment !== undefined) add("fragment", 0, fragment, true);
+    return rows;
+  }
+
+  const commands = { decode, encode, setting, address };
 
   self.onmessage = async ({ data }) => {
     if (data.module) {
@@ -411,8 +452,9 @@ function engineWorker() {
     const { readings, parts: textParts } = decoded;
     const parts = [];
     const best = readings.find((reading) => reading.best);
-    if (autoDetect && best && best.charset === 4)
-      parts.push(texts.byParts(textParts.map((part) => charsetNames[part.charset]).join(texts.listSeparator)));
+    const partNames = textParts.map((part) => charsetNames[part.charset]);
+    if (autoDetect && best && best.charset === 4 && new Set(partNames).size > 1)
+      parts.push(texts.byParts(partNames.join(texts.listSeparator)));
     else if (autoDetect && best && best.replacements > 0)
       parts.push(texts.noneFits(readingName(best, textParts), best.replacements));
     else if (standard && best && readings.length > 1) parts.push(texts.bestReading(readingName(best, textParts)));
@@ -537,6 +579,33 @@ function engineWorker() {
     }
   }
 
+  // ---- An address taken apart ----
+
+  const addressSection = $("address");
+
+  function showAddress(rows) {
+    const body = addressSection.querySelector("tbody");
+    body.replaceChildren();
+    addressSection.hidden = !rows;
+    for (const row of rows ?? []) {
+      const line = document.createElement("tr");
+      const name = typeof texts[row.part] === "function" ? texts[row.part](row.n) : texts[row.part];
+      const heading = element("th", "", name);
+      heading.scope = "row";
+      const charset = row.charset < 0 ? "ASCII" : readingName(row, row.parts);
+      line.append(heading, element("td", "address-raw", row.raw), element("td", "address-text", row.text));
+      line.append(element("td", "address-charset", charset));
+      body.append(line);
+    }
+  }
+
+  // What the highlight and the address's parts say holds for the upper box's
+  // text as it was decoded only.
+  function forgetDetection() {
+    clearHighlight();
+    showAddress(null);
+  }
+
   // ---- The commands ----
 
   function runDecode() {
@@ -547,7 +616,7 @@ function engineWorker() {
       rules: rulesSelect.value === "standard" ? 1 : 0,
       keepPlus: isPlusKept(),
     };
-    clearHighlight();
+    forgetDetection();
     return runInTurn(texts.decoding, async () => {
       plainBox.value = "";
       showReadings([], []);
@@ -565,13 +634,14 @@ function engineWorker() {
       for (const reading of decoded.readings) if (standard) reading.text = reading.text.replaceAll("\0", zeroMark);
       showReadings(decoded.readings, decoded.parts);
       showStatus(readingReport(decoded, { autoDetect: input.autoDetect, standard }));
+      showAddress(await ask("address", input));
     });
   }
 
   function runEncode() {
     const charset = selectedCharset();
     const input = { text: plainBox.value, charset, toggles: toggleStates() };
-    clearHighlight();
+    forgetDetection();
     return runInTurn(texts.encoding, async () => {
       encodedBox.value = "";
       const encoded = await ask("encode", input);
@@ -611,7 +681,7 @@ function engineWorker() {
   function clearBoxes() {
     encodedBox.value = "";
     plainBox.value = "";
-    clearHighlight();
+    forgetDetection();
     showReadings([], []);
     showStatus("");
   }
@@ -722,8 +792,7 @@ function engineWorker() {
     writeSetting("Plus", kept ? "1" : "0");
   });
 
-  // What the highlight says holds for the upper box's text as it was decoded.
-  encodedBox.addEventListener("input", clearHighlight);
+  encodedBox.addEventListener("input", forgetDetection);
   $("encode").addEventListener("click", runEncode);
   $("decode").addEventListener("click", runDecode);
   $("copy").addEventListener("click", () => copyText(encodedBox.value, texts.copiedEncoded));
