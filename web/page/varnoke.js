@@ -306,12 +306,13 @@ function engineWorker() {
       surrogates: (count) => `${count} lone surrogates became U+FFFD: `,
       zero: (count) => `the text ends at the zero character U+0000; the ${count} characters after it were not written`,
       replaced: "Bytes that form no character became “\uFFFD”: ",
-      replacedIn: (name, count) => `${name} ${count} times`,
+      replacedIn: (name, count) => `${name} ${count} ${count === 1 ? "time" : "times"}`,
       cut: "the readings end before a byte of value 0",
       zeroShown: (mark) => `bytes of value 0 are shown as “${mark}”`,
       bestReading: (name) => `The likeliest reading (first): ${name}`,
       byParts: (names) => `No encoding reads the whole text, so it was read part by part: ${names}`,
-      noneFits: (name, count) => `No encoding reads the whole text, so it was read as ${name}, with ${count} places that form no character`,
+      noneFits: (name, count) =>
+        `No encoding reads the whole text, so it was read as ${name}, with ${count} ${count === 1 ? "place" : "places"} that form no character`,
     },
   }[language];
 
@@ -631,7 +632,11 @@ function engineWorker() {
           if (charset < 4) charsetButtons[charset].classList.add("detected");
       const standard = input.rules === 1;
       plainBox.value = standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown;
-      for (const reading of decoded.readings) if (standard) reading.text = reading.text.replaceAll("\0", zeroMark);
+      for (const reading of decoded.readings) {
+        if (standard) reading.text = reading.text.replaceAll("\0", zeroMark);
+        // The window's rules rank nothing: only a reading alone is the best.
+        reading.best &&= standard || decoded.readings.length === 1;
+      }
       showReadings(decoded.readings, decoded.parts);
       showStatus(readingReport(decoded, { autoDetect: input.autoDetect, standard }));
       showAddress(await ask("address", input));
