@@ -108,8 +108,10 @@ public:
                 "utf-8, not cp932");
         if (allOption_ && oneLineOption_)
             Fail("options \"--all\" and \"--one-line\" ask for different answers: give one");
-        if (keepPlusOption_ && options_.rulesGiven && options_.rules == DecodeRules::kWindow)
-            Fail("option \"--keep-plus\" belongs to the standard rules, not --rules window");
+        if (keepPlusOption_ &&
+            ((options_.rulesGiven && options_.rules == DecodeRules::kWindow) ||
+             (options_.encodingGiven && options_.encoding == TerminalEncoding::kCp932)))
+            Fail("option \"--keep-plus\" belongs to the standard rules, not the window's");
         if (charsetOption_ && options_.command == CliCommand::kDetect)
             Fail(std::string("option \"") + charsetOption_ +
                  "\" belongs to encode and decode: detect tells which charsets fit");

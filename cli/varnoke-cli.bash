@@ -70,6 +70,10 @@ _varnoke_cli() {
             mapfile -t COMPREPLY < <(compgen -W 'utf-8 cp932' -- "$cur")
             return
             ;;
+        --rules)
+            mapfile -t COMPREPLY < <(compgen -W 'standard window' -- "$cur")
+            return
+            ;;
         --one-line)
             # only "--one-line=ORDER" takes a value, a comma-separated order
             # of charsets, each at most once: complete its last name
@@ -95,13 +99,13 @@ _varnoke_cli() {
 
     local common='--tsv --encoding --help --version'
     local encode='--charset --no-plus --escape-slash-colon --escape-query --upper'
-    local decode='--charset --auto --one-line'
+    local decode='--charset --auto --one-line --rules --keep-plus --all'
     local options
     case $command in
         encode) options="$encode $common" ;;
         decode) options="$decode $common" ;;
         detect) options=$common ;;
-        *) options="$encode --auto --one-line $common" ;;
+        *) options="$encode --auto --one-line --rules --keep-plus --all $common" ;;
     esac
     mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
 }

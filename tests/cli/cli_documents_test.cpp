@@ -126,12 +126,16 @@ TEST(CliDocuments, CompletionOffersTheCommandsOptionsAndValues) {
         {"_", "encode decode detect\n"},
         {"--tsv de", "decode detect\n"},
         {"encode --e", "--escape-slash-colon --escape-query --encoding\n"},
-        {"decode --", "--charset --auto --one-line --tsv --encoding --help --version\n"},
+        {"decode --",
+         "--charset --auto --one-line --rules --keep-plus --all --tsv --encoding --help "
+         "--version\n"},
         {"detect --", "--tsv --encoding --help --version\n"},
         {"-c sjis en", "encode\n"},
         {"encode -c utf", "utf8 utf16 utf-8 utf-16\n"},
         {"encode --charset = e", "euc euc-jp\n"},
         {"--encoding _", "utf-8 cp932\n"},
+        {"decode --rules _", "standard window\n"},
+        {"decode --rules = w", "window\n"},
         {"decode --one-line = euc,s", "euc,sjis\n"},
         {"decode --one-line _", "\n"},  // without "=", the next word is a text
         {"decode a%20b _", "\n"},       // texts are not completed

@@ -189,6 +189,84 @@ TEST(CliEndToEnd, DetectTellsTheCandidatesOrWhyThereAreNone) {
         Check(c);
 }
 
+// Standard rules, the default in UTF-8 mode: the readings as browsers give
+// them, best first, a mixed address part by part, one line per input line.
+TEST(CliEndToEnd, StandardRulesReadAsBrowsersDo) {
+    const std::string fffd = "\xEF\xBF\xBD";
+    auto replaced = [](int count) {
+        return "written as U+FFFD (bytes that form no character): " + std::to_string(count);
+    };
+    const std::string byParts = "texts that no charset reads whole, read part by part: 1";
+    const RunCase cases[] = {
+        // The Encoding Standard's decoders.
+        {{"decode", "-c", "euc", "%8F%B0%A1"}, "", "丂\n", "", 0},
+        {{"decode", "-c", "euc", "%B0%31"}, "", fffd + "1\n", replaced(1), 0},
+        {{"decode", "-c", "euc", "%81%40"}, "", fffd + "@\n", replaced(1), 0},
+        {{"decode", "-c", "euc", "%A4%A2%8E"}, "", "あ" + fffd + "\n", replaced(1), 0},
+        {{"decode", "-c", "sjis", "%82%41bc"}, "", fffd + "Abc\n", replaced(1), 0},
+        {{"decode", "-c", "sjis", "%80"}, "", "\xC2\x80\n", "", 0},
+        // The URL Standard's percent-decoding: any other "%" stays.
+        {{"decode", "\"GET /50% off HTTP/1.1\" 200"}, "", "\"GET /50% off HTTP/1.1\" 200\n", "", 0},
+        {{"decode", "%G1", "%", "%4"}, "", "%G1\n%\n%4\n", "", 0},
+        {{"decode", "+0900"}, "", " 0900\n", "", 0},
+        {{"decode", "--keep-plus", "+0900"}, "", "+0900\n", "", 0},
+        // Plain characters stay themselves; raw bytes are read as bytes.
+        {{"decode", "あ", "café", "日本%93%FA"}, "", "あ\ncafé\n日本日\n", "", 0},
+        {{"decode"}, "\xC6\xFC\xCB\xDC\xB8\xEC\n", "日本語\n", "", 0},
+        // The best first; a mixed address part by part, labelled.
+        {{"decode", "%E6%97%A5%E6%9C%AC"}, "", "UTF8: 日本\nSJIS: 譌･譛ｬ\n", "", 0},
+        {{"decode", "%A4%A2"}, "", "EUC: あ\nSJIS: ､｢\n", "", 0},
+        {{"decode", "x=%E3%81%82&y=%82%A0"}, "", "UTF8+SJIS: x=あ&y=あ\n", byParts, 0},
+        {{"decode", "--one-line", "x=%E3%81%82&y=%82%A0"}, "", "x=あ&y=あ\n", byParts, 0},
+        {{"decode", "--one-line=sjis", "%A4%A2", "x=%E3%81%82&y=%82%A0"},
+         "",
+         "､｢\nx=あ&y=あ\n",
+         byParts,
+         0},
+        // Standard input: one line each, the best, a line break made visible;
+        // a byte-order mark at its start is not text.
+        {{"decode"},
+         "a%0Ab\nc\n",
+         "a\xE2\x90\xA4"
+         "b\nc\n",
+         "",
+         0},
+        {{"decode"}, "%0D%0A\n", "\xE2\x90\x8D\xE2\x90\xA4\n", "", 0},
+        {{"decode"}, "%A4%A2\n%E6%97%A5%E6%9C%AC\n", "あ\n日本\n", "", 0},
+        {{"decode", "--all"}, "%A4%A2\n", "EUC: あ\nSJIS: ､｢\n", "", 0},
+        {{"decode"}, "\xEF\xBB\xBF%82%A0\n\xEF\xBB\xBF%82%A0\n", "あ\n\xEF\xBB\xBFあ\n", "", 0},
+        // A decoded zero is U+0000, written and counted.
+        {{"decode", "a%00b"},
+         "",
+         std::string("a\0b\n", 4),
+         "decoded zero bytes, written as U+0000: 1",
+         0},
+        // --tsv: the charsets best first, then the parts and the reading by parts.
+        {{"decode", "--tsv", "%A4%A2", "x=%E3%81%82&y=%82%A0", "a%00%0A"},
+         "",
+         "%A4%A2\tEUC SJIS\t､｢\tあ\t\t\t\t\n"
+         "x=%E3%81%82&y=%82%A0\tUTF8+SJIS\t\t\t\t\tUTF8 SJIS\tx=あ&y=あ\n"
+         "a%00%0A\tUTF8\t\t\ta\\0\\n\t\t\t\n",
+         byParts,
+         0},
+        // Standard rules read UTF-8 text.
+        {{"--encoding", "cp932", "decode", "--rules", "standard", "x"}, "", "", "UTF-8 text", 2},
+        {{"--encoding", "cp932", "decode", "--keep-plus", "x"}, "", "", "--keep-plus", 2},
+        {{"decode", "--all", "--one-line", "x"}, "", "", "--all", 2},
+        {{"decode", "--rules", "browser", "x"}, "", "", "unknown rules", 2},
+    };
+    for (const RunCase& c : cases) {
+        RunResult result = RunProgram(c.args, c.input);
+        EXPECT_EQ(result.out, c.out) << Describe(c.args, c.input);
+        if (c.err.empty())
+            EXPECT_EQ(result.err, "") << Describe(c.args, c.input);
+        else
+            EXPECT_NE(result.err.find(c.err), std::string::npos)
+                << Describe(c.args, c.input) << ": standard error \"" << result.err << "\"";
+        EXPECT_EQ(result.status, c.status) << Describe(c.args, c.input);
+    }
+}
+
 TEST(CliEndToEnd, UnicodeTableOfCases) {
     for (const RunCase& c : UnicodeCases())
         Check(c);

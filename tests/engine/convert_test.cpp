@@ -149,6 +149,90 @@ void NoRelease(void*) {}
 
 // Too long and no work area are told apart, for both commands, and without
 // a work area no reading is handed over.
+Seen DecodeStandard(const std::string& text, bool autoDetect = true,
+                    CharsetIndex selected = kCharsetUtf8, bool keepPlus = false,
+                    CandidateMask keep = ~0u) {
+    // The readings and parts stay in it until the next call.
+    static ConvertMemory memory;
+    Recorder recorder(keep);
+    const DecodeOptions options{autoDetect, selected, TextForm::kUtf8, DecodeRules::kStandard,
+                                keepPlus};
+    EXPECT_EQ(Decode(text.c_str(), text.size(), options, recorder, &memory), ConvertStatus::kDone)
+        << text;
+    return recorder.seen;
+}
+
+std::string Charsets(const Seen& seen) {
+    std::string names;
+    for (const DecodedReading& reading : seen.readings) {
+        char label[kLongestPartsLabel + 1];
+        names += std::string(label, LabelOf(reading, label)) + (reading.best ? "(best)" : "");
+    }
+    return names;
+}
+
+// By standard rules the readings come best first, the first flagged; those
+// with U+FFFD and those alike to one before them are left out; when no
+// charset reads the whole text, the reading part by part alone, with its parts.
+TEST(Convert, StandardRulesHandTheReadingsBestFirst) {
+    const struct {
+        const char* text;
+        const char* charsets;
+        std::vector<std::string> texts;
+        CandidateMask candidates;
+    } cases[] = {
+        {"%A4%A2", "EUC: (best)SJIS: ", {"あ", "､｢"}, kCandidateEuc | kCandidateSjis},
+        {"%E6%97%A5%E6%9C%AC",
+         "UTF8: (best)SJIS: ",
+         {"日本", "譌･譛ｬ"},
+         kCandidateUtf8 | kCandidateSjis},
+        {"%82%A0", "SJIS: (best)", {"あ"}, kCandidateSjis},
+        {"abc", "UTF8: (best)", {"abc"}, kCandidateUtf8},  // alike in every charset
+        {"x=%E3%81%82&y=%82%A0", "UTF8+SJIS: (best)", {"x=あ&y=あ"}, kCandidateParts},
+        // "%u" escapes are text in the other readings, alike in all three.
+        {"%u3042", "UTF16: (best)UTF8: ", {"あ", "%u3042"}, kCandidateUtf16 | kCandidateUtf8},
+    };
+    for (const auto& c : cases) {
+        const Seen seen = DecodeStandard(c.text);
+        EXPECT_EQ(Charsets(seen), c.charsets) << c.text;
+        EXPECT_EQ(seen.texts, c.texts) << c.text;
+        EXPECT_EQ(seen.choice.candidates, c.candidates) << c.text;
+    }
+    Recorder recorder;
+    const std::string text = "x=%E3%81%82&y=%82%A0";
+    ConvertMemory memory;
+    ASSERT_EQ(Decode(text.c_str(), text.size(),
+                     {true, kCharsetUtf8, TextForm::kUtf8, DecodeRules::kStandard, false}, recorder,
+                     &memory),
+              ConvertStatus::kDone);
+    const DecodedReading& reading = recorder.seen.readings.at(0);
+    ASSERT_TRUE(reading.byParts);
+    ASSERT_EQ(reading.partCount, 2u);
+    EXPECT_EQ(reading.parts[0].start, 2u);
+    EXPECT_EQ(reading.parts[0].length, 9u);
+    EXPECT_EQ(reading.parts[0].charset, kCharsetUtf8);
+    EXPECT_EQ(reading.parts[1].start, 14u);
+    EXPECT_EQ(reading.parts[1].charset, kCharsetSjis);
+}
+
+TEST(Convert, StandardRulesKeepPlusSelectedCharsetAndZeros) {
+    EXPECT_EQ(DecodeStandard("a+b").texts, std::vector<std::string>{"a b"});
+    EXPECT_EQ(DecodeStandard("a+b", true, kCharsetUtf8, true).texts,
+              std::vector<std::string>{"a+b"});
+    // Without Auto the selected charset alone, whatever fits better.
+    const Seen euc = DecodeStandard("%82%A0", false, kCharsetEuc);
+    EXPECT_EQ(Charsets(euc), "EUC: (best)");
+    EXPECT_EQ(euc.readings.at(0).replacements, 2u);
+    // A decoded zero ends nothing and is counted.
+    const Seen zero = DecodeStandard("a%00b");
+    EXPECT_EQ(zero.texts, std::vector<std::string>{std::string("a\0b", 3)});
+    EXPECT_EQ(zero.readings.at(0).zeros, 1u);
+    EXPECT_FALSE(zero.readings.at(0).cutAtZero());
+    // The sink keeps one charset: only its reading is handed, flagged best.
+    const Seen kept = DecodeStandard("%A4%A2", true, kCharsetUtf8, false, kCandidateSjis);
+    EXPECT_EQ(Charsets(kept), "SJIS: (best)");
+}
+
 TEST(Convert, TellsTooLongFromNoMemory) {
     struct Encoded final : EncodeSink {
         bool Take(const char*, size_t) override { return taken = true; }
