@@ -107,6 +107,8 @@ test("the status line says when no charset reads the whole text, and how it was 
       ["https://example.org/%E6%97%A5%E6%9C%AC/wiki?q=%C6%FC%CB%DC", /^どの文字コードでも全体は読めないため、部分ごとに読みました：UTF8、EUC/],
       ["%FF%FE", /^どの文字コードでも全体は読めないため、UTF8 で読みました。2 か所は文字になりません/],
       ["%E6%97%A5%E6%9C%AC", /^最も確からしい読み（先頭）：UTF8$/],
+      // Read best part by part, though Shift_JIS reads it whole.
+      ["https://example.org/wiki/%E6%97%A5%E6%9C%AC?q=%93%FA%96%7B", /^最も確からしい読み（先頭）：UTF8\+SJIS$/],
       ["%82%A0", /^$/],
     ];
     for (const [text, status] of cases) {
@@ -291,12 +293,17 @@ test("a result longer than the browser can show is refused with a message, while
       document.getElementById("plain").value = "あ".repeat(8_000_000);
     });
     await page.check("#utf8");
+    // What the progress line shows while the engine works, seen as it shows.
+    await page.evaluate(() => {
+      const progress = document.getElementById("progress");
+      window.progressSeen = [];
+      new MutationObserver(() => {
+        if (!progress.hidden) window.progressSeen.push([progress.textContent, document.documentElement.dataset.busy]);
+      }).observe(progress, { attributes: true });
+    });
     await page.click("#encode");
-    await page.waitForSelector("#progress:not([hidden])");
-    assert.equal(await page.textContent("#progress"), " エンコードしています…");
-    // The page answers while the engine works.
-    assert.equal(await page.evaluate(() => document.documentElement.dataset.busy), "true");
     await page.waitForFunction(() => !document.documentElement.dataset.busy, null, { timeout: 120000 });
+    assert.deepEqual(await page.evaluate(() => window.progressSeen), [[" エンコードしています…", "true"]]);
     assert.match(await page.textContent("#status"), /^結果が 72,000,000 字になり、ブラウザの欄に収まらないため表示しません。$/);
     assert.equal(await page.inputValue("#encoded"), "");
     assert.equal(await page.isHidden("#progress"), true);

@@ -61,7 +61,7 @@ async function showExample(page) {
   await decode(page, "https://ja.example.org/wiki/%E6%97%A5%E6%9C%AC");
 }
 
-// 760 × 360 is the README's picture (docs/web-screenshot.png).
+// 760 × 360: a short window, as a laptop's split screen gives it.
 for (const [width, height] of [
   [360, 740],
   [760, 360],

@@ -454,9 +454,10 @@ function engineWorker() {
     const parts = [];
     const best = readings.find((reading) => reading.best);
     const partNames = textParts.map((part) => charsetNames[part.charset]);
-    if (autoDetect && best && best.charset === 4 && new Set(partNames).size > 1)
+    const noneFits = autoDetect && best && !readings.some((r) => r.charset < 4 && r.replacements === 0);
+    if (noneFits && best.charset === 4 && new Set(partNames).size > 1)
       parts.push(texts.byParts(partNames.join(texts.listSeparator)));
-    else if (autoDetect && best && best.replacements > 0)
+    else if (noneFits && best.replacements > 0)
       parts.push(texts.noneFits(readingName(best, textParts), best.replacements));
     else if (standard && best && readings.length > 1) parts.push(texts.bestReading(readingName(best, textParts)));
     const replaced = readings.filter((reading) => reading.replacements > 0);
