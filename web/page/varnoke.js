@@ -312,7 +312,7 @@ function engineWorker() {
       bestReading: (name) => `The likeliest reading (first): ${name}`,
       byParts: (names) => `No encoding reads the whole text, so it was read part by part: ${names}`,
       noneFits: (name, count) =>
-        `No encoding reads the whole text, so it was read as ${name}, with ${count} ${count === 1 ? "place" : "places"} that form no character`,
+        `No encoding reads the whole text, so it was read as ${name}, with ${count} ${count === 1 ? "place that forms" : "places that form"} no character`,
     },
   }[language];
 
