@@ -17,6 +17,7 @@
 
 #include "best_reading.h"
 #include "cp932_table.h"
+#include "sjis_euc_pairs.h"
 #include "utf8.h"
 
 namespace {
@@ -46,12 +47,11 @@ bool ShiftJisOf(const std::string& word, std::string* sjis) {
 std::string EucOf(const std::string& sjis) {
     std::string euc;
     for (size_t i = 0; i + 1 < sjis.size(); i += 2) {
-        const int lead = static_cast<uint8_t>(sjis[i]), trail = static_cast<uint8_t>(sjis[i + 1]);
-        const int second = trail >= 0x9F;
-        const int row = (lead - (lead < 0xA0 ? 0x81 : 0xC1)) * 2 + second;
-        const int cell = second ? trail - 0x9F : trail - 0x40 - (trail > 0x7F);
-        euc += static_cast<char>(0xA1 + row);
-        euc += static_cast<char>(0xA1 + cell);
+        uint8_t first, second;
+        SjisPairToEuc(static_cast<uint8_t>(sjis[i]), static_cast<uint8_t>(sjis[i + 1]), &first,
+                      &second);
+        euc += static_cast<char>(first);
+        euc += static_cast<char>(second);
     }
     return euc;
 }

@@ -17,6 +17,13 @@ constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, k
 // beyond the first, so that a text one charset reads well is read whole.
 constexpr uint32_t kMixCost = 4 * 8;
 
+// A long text is ranked on its beginning: past this many bytes of the text,
+// a part's reading is chosen by fewest U+FFFD and then by what the charsets'
+// readings of the parts before it cost, and costs are no longer summed. An
+// address is far shorter; ranking a whole megabyte would cost more than the
+// readings themselves.
+constexpr size_t kRankedTextBytes = 16 * 1024;
+
 // The bytes that end a part.
 struct DelimiterTable {
     bool is[256];
@@ -58,6 +65,23 @@ struct WholeTally {
     StandardReading counts{0, 0, 0};
     uint32_t cost = 0;
 };
+
+// Past the ranked beginning: the reading with the fewest U+FFFD, then the
+// one whose charset's readings of the parts so far cost least.
+int BestByTally(const RankedReading* readings, int count, const WholeTally* whole) {
+    int best = 0;
+    for (int i = 1; i < count; ++i) {
+        const RankedReading& r = readings[i];
+        const RankedReading& b = readings[best];
+        if (r.replacements != b.replacements) {
+            if (r.replacements < b.replacements)
+                best = i;
+        } else if (whole[r.charset].cost < whole[b.charset].cost) {
+            best = i;
+        }
+    }
+    return best;
+}
 
 // The charsets of the text, those without U+FFFD by cost, then by fewest
 // U+FFFD, into `best`'s list of whole readings.
@@ -111,6 +135,7 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     byParts.byParts = true;
     byParts.charset = kCharsetUtf8;
     *partsCost = 0;
+    size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     for (size_t start = 0; start <= length;) {
         size_t end = start;
         while (end < length && !IsPartDelimiter(static_cast<uint8_t>(text[end])))
@@ -128,7 +153,11 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                 ranked[count++] = RankedReading{charset, room, counts[charset].length,
                                                 counts[charset].replacements, 0};
             }
-            const RankedReading& best = ranked[BestOfReadings(ranked, count)];
+            const bool ranking = rankedBytes < kRankedTextBytes;
+            const RankedReading& best =
+                ranked[ranking ? BestOfReadings(ranked, count) : BestByTally(ranked, count, whole)];
+            if (ranking)
+                rankedBytes += end - start;
             for (int i = 0; i < count; ++i) {
                 WholeTally& tally = whole[ranked[i].charset];
                 const StandardReading& c = counts[ranked[i].charset];
@@ -168,6 +197,56 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     return byParts;
 }
 
+// A long text: each charset reads it whole, and those that read it without
+// U+FFFD are ranked on the beginning of their readings. Only when none does
+// is it read part by part (false). A text this long is no address, whose
+// parts could be likelier in several charsets than a whole reading. A
+// charset that fails on the beginning already is not read on: its whole
+// reading is left empty, with one U+FFFD.
+bool ReadLongWhole(const char* text, size_t length, StandardOptions options, CandidateMask charsets,
+                   char* out, char* scratch, BestReading* best) {
+    const size_t slot = StandardReadingRoom(length);
+    const bool rawBytes = !IsTextUtf8(text, length);
+    // The beginning ends before an escape, never within one.
+    size_t beginning = kRankedTextBytes;
+    for (size_t back = 1; back < 6; ++back)
+        if (text[kRankedTextBytes - back] == '%')
+            beginning = kRankedTextBytes - back;
+    WholeTally whole[kCharsetCount];
+    for (CharsetIndex charset : kTieOrder) {
+        if (!(charsets & CandidateOf(charset)))
+            continue;
+        char* room = scratch + charset * slot;
+        WholeTally& tally = whole[charset];
+        // A charset whose reading of the beginning has U+FFFD before its
+        // end (the end of a cut reading writes one at most) reads no
+        // further: it is no candidate.
+        if (ReadStandardPart(charset, text, beginning, options, rawBytes, room).replacements > 1) {
+            room[0] = '\0';
+            tally.counts = StandardReading{0, 1, 0};
+            continue;
+        }
+        tally.counts = ReadStandardPart(charset, text, length, options, rawBytes, room);
+        if (tally.counts.replacements != 0)
+            continue;
+        // The beginning, cut where a character begins.
+        size_t ranked =
+            tally.counts.length < kRankedTextBytes ? tally.counts.length : kRankedTextBytes;
+        while (ranked < tally.counts.length && (static_cast<uint8_t>(room[ranked]) & 0xC0) == 0x80)
+            --ranked;
+        tally.cost = ReadingCost(room, ranked);
+    }
+    *best = BestReading{};
+    ListWholeReadings(whole, charsets, scratch, slot, best);
+    const WholeReading& first = best->wholes[0];
+    if (first.counts.replacements != 0)
+        return false;
+    std::memcpy(out, first.text, first.counts.length + 1);
+    best->reading = first.counts;
+    best->charset = first.charset;
+    return true;
+}
+
 }  // namespace
 
 // The whole is taken unless no charset reads it without U+FFFD, or its
@@ -177,10 +256,14 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts) {
     const CandidateMask charsets = StandardCharsetsOf(text, length);
+    BestReading best;
+    if (length > kRankedTextBytes &&
+        ReadLongWhole(text, length, options, charsets, out, scratch, &best))
+        return best;
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    BestReading best = ReadParts(text, length, options, charsets, !IsTextUtf8(text, length), out,
-                                 scratch, parts, whole, &partsCost);
+    best = ReadParts(text, length, options, charsets, !IsTextUtf8(text, length), out, scratch,
+                     parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     if (first.counts.replacements != 0 ||

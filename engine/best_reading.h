@@ -36,6 +36,9 @@ struct BestReading {
     size_t parts;                // by parts: the parts with bytes, each read on its own
     // Every charset's reading of the whole text, best first: those without
     // U+FFFD (the candidates) by how likely they are, then by fewest U+FFFD.
+    // Of a text longer than 16 KiB that some charset reads whole, only the
+    // candidates are read whole and ranked on their first 16 KiB; any other
+    // charset's reading is left empty and counted as one U+FFFD.
     int wholeCount;
     WholeReading wholes[kCharsetCount];
 };

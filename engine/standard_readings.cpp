@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "code_points.h"
 #include "cp932_table.h"
-#include "sjis_euc_pairs.h"
 #include "jis0212_table.h"
-#include "number_parsing.h"
+#include "percent_step.h"
+#include "sjis_euc_pairs.h"
 #include "unicode_readings.h"
 #include "utf8.h"
 
@@ -22,8 +23,8 @@ struct Writer {
         reading.zeros += c == 0;
     }
     void Replacement() {
-        std::memcpy(out + reading.length, "\xEF\xBF\xBD", 3);
-        reading.length += 3;
+        std::memcpy(out + reading.length, kReplacementUtf8, sizeof kReplacementUtf8);
+        reading.length += sizeof kReplacementUtf8;
         ++reading.replacements;
     }
     // A code point that is no surrogate.
@@ -57,9 +58,15 @@ inline unsigned HexValue(uint8_t c) {
     return kHexDigits.values[c];
 }
 
+// Two hexadecimal digits at `p`: by the URL Standard only a whole field is
+// an escape (where the window's rule reads a cut one too).
+inline bool IsWholeHexField(const uint8_t* p) {
+    return IsEscapeDigit(static_cast<char>(p[0])) && IsEscapeDigit(static_cast<char>(p[1]));
+}
+
 // The byte of a "%XX" escape at `p`, of which `left` bytes may be read, or -1.
 inline int EscapedByte(const uint8_t* p, size_t left) {
-    if (left < 3 || HexValue(p[1]) > 15 || HexValue(p[2]) > 15)
+    if (left < 3 || !IsWholeHexField(p + 1))
         return -1;
     return static_cast<int>(HexValue(p[1]) << 4 | HexValue(p[2]));
 }
@@ -69,17 +76,16 @@ inline bool EscapedBytes(const uint8_t* p, size_t left, int count, uint8_t* byte
     if (left < static_cast<size_t>(3 * count))
         return false;
     for (int i = 0; i < count; ++i, p += 3) {
-        if (p[0] != '%' || HexValue(p[1]) > 15 || HexValue(p[2]) > 15)
+        if (p[0] != '%' || !IsWholeHexField(p + 1))
             return false;
         bytes[i] = static_cast<uint8_t>(HexValue(p[1]) << 4 | HexValue(p[2]));
     }
     return true;
 }
 
-constexpr uint8_t kHalfWidthFirst = 0xA1, kHalfWidthLast = 0xDF;
-
+// The character of a half-width katakana byte (IsHalfWidthKatakana).
 inline char16_t HalfWidthKatakana(uint8_t byte) {
-    return static_cast<char16_t>(0xFF61 + (byte - kHalfWidthFirst));
+    return static_cast<char16_t>(0xFF61 + (byte - 0xA1));
 }
 
 // The Encoding Standard's Shift_JIS decoder, a byte at a time.
@@ -103,7 +109,7 @@ public:
         }
         if (byte <= 0x80)
             w.Code(byte);
-        else if (byte >= kHalfWidthFirst && byte <= kHalfWidthLast)
+        else if (IsHalfWidthKatakana(byte))
             w.TableUnit(HalfWidthKatakana(byte));
         else if (IsCp932LeadByte(byte))
             lead_ = byte;
@@ -140,7 +146,7 @@ private:
 class EucJpDecoder {
 public:
     void Take(uint8_t byte, Writer& w) {
-        if (lead_ == kEucSingleShift2 && byte >= kHalfWidthFirst && byte <= kHalfWidthLast) {
+        if (lead_ == kEucSingleShift2 && IsHalfWidthKatakana(byte)) {
             lead_ = 0;
             w.TableUnit(HalfWidthKatakana(byte));
             return;
@@ -268,15 +274,15 @@ public:
         if (high_) {
             const uint32_t high = high_;
             high_ = 0;
-            if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                w.Code(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            if (IsLowSurrogate(unit)) {
+                w.Code(JoinSurrogates(high, unit));
                 return;
             }
             w.Replacement();
         }
-        if (unit >= 0xD800 && unit <= 0xDBFF)
+        if (IsHighSurrogate(unit))
             high_ = unit;
-        else if (unit >= 0xDC00 && unit <= 0xDFFF)
+        else if (IsLowSurrogate(unit))
             w.Replacement();
         else
             w.Code(unit);
@@ -344,11 +350,14 @@ StandardReading ReadRuns(Decoder decoder, const uint8_t* p, size_t length, Stand
             w.Ascii(c);
             ++p;
         } else if (c < 0x80) {
-            decoder.End(w);  // plain text up to the next "%" or non-ASCII byte
-            do {
+            // An ASCII character is a byte, as browsers and Python's unquote
+            // read it: behind a Shift_JIS lead byte it is the trail ("%83A"
+            // is ア), and otherwise itself in every charset. Behind it no
+            // decoder waits for more: the rest of the stretch is plain text,
+            // up to the next "%" or non-ASCII byte.
+            decoder.Take(c == '+' ? plus : c, w);
+            for (++p; p < end && *p < 0x80 && *p != '%'; ++p)
                 w.Ascii(*p == '+' ? plus : *p);
-                ++p;
-            } while (p < end && *p < 0x80 && *p != '%');
         } else if (rawBytes) {
             decoder.Take(c, w);
             ++p;

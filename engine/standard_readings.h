@@ -2,16 +2,17 @@
 // the URL Standard does it, and the bytes read by the Encoding Standard's
 // Shift_JIS, EUC-JP and UTF-8 decoders, written as UTF-8.
 //
-// A text is runs of two kinds. Bytes: "%" and two hexadecimal digits, and,
-// in a text that is not UTF-8, its raw non-ASCII bytes and an ASCII byte
-// right behind one (a Shift_JIS trail byte may be ASCII); these are read in
-// the charset, a run ending where plain text begins, as at the end of the
-// bytes. Plain text: every
-// other character, the same in every reading: a "%" that begins no escape
-// stays with what follows it, "+" is a space unless it is kept, and "%uXXXX"
-// is text, but in the UTF16 reading, which reads the text as JavaScript's
-// unescape does: "%uXXXX" a UTF-16 unit, "%XX" (and a raw byte) the unit
-// 0x00XX, surrogate pairs joined, a lone surrogate U+FFFD.
+// A text is runs of two kinds. Bytes: "%" and two hexadecimal digits, the
+// ASCII characters of the text (as browsers and Python's unquote read them:
+// behind a Shift_JIS lead byte an ASCII character is its trail, so "%83A"
+// is ア, and otherwise itself in every charset), and, in a text that is not
+// UTF-8, its raw non-ASCII bytes; these are read in the charset, a run
+// ending where plain text begins, as at the end of the bytes. Plain text:
+// the non-ASCII characters of a UTF-8 text, the same in every reading. A "%"
+// that begins no escape stays with what follows it, "+" is a space unless it
+// is kept, and "%uXXXX" is text, but in the UTF16 reading, which reads the
+// text as JavaScript's unescape does: "%uXXXX" a UTF-16 unit, "%XX" (and a
+// raw byte) the unit 0x00XX, surrogate pairs joined, a lone surrogate U+FFFD.
 //
 // A decoded zero is U+0000: it is written and counted, and ends nothing.
 #pragma once

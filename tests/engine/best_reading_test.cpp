@@ -119,6 +119,31 @@ TEST(BestReading, PlusAndZerosInParts) {
     EXPECT_EQ(best.reading.zeros, 1u);
 }
 
+// A text longer than what is ranked reads as a short one does: whole when a
+// charset reads it so, though another charset fails only at its very end;
+// part by part when none does.
+TEST(BestReading, LongTextsReadAsShortOnesDo) {
+    std::string euc;
+    for (int i = 0; i < 3000; ++i)
+        euc += "%C6%FC%CB%DC/";  // 日本/ in EUC-JP
+    const Best whole = ReadBestOf(euc + "%A4%A2");
+    EXPECT_FALSE(whole.best.byParts);
+    EXPECT_EQ(whole.best.charset, kCharsetEuc);
+    EXPECT_EQ(whole.text.size(), 3000 * 7 + 3u);
+    EXPECT_EQ(whole.text.substr(0, 7), "日本/");
+    EXPECT_EQ(whole.text.substr(whole.text.size() - 3), "あ");
+    // The others fail on the beginning already: no candidates, behind it.
+    ASSERT_EQ(whole.best.wholeCount, 3);
+    EXPECT_GT(whole.best.wholes[1].counts.replacements, 0u);
+    EXPECT_GT(whole.best.wholes[2].counts.replacements, 0u);
+    // A last part that only UTF-8 reads: no charset reads the whole.
+    const Best mixed = ReadBestOf(euc + "%E3%81%82");
+    EXPECT_TRUE(mixed.best.byParts);
+    EXPECT_EQ(mixed.best.reading.replacements, 0u);
+    EXPECT_EQ(mixed.text.substr(mixed.text.size() - 10), "日本/あ");
+    EXPECT_EQ(mixed.parts.back().charset, kCharsetUtf8);
+}
+
 TEST(ReadingRank, JapaneseCostsLessThanMojibake) {
     const struct {
         const char* likelier;

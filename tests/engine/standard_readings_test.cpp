@@ -112,7 +112,13 @@ TEST(StandardReadings, OnlyBytesAreReadInTheCharset) {
         {"日本%93%FA", kCharsetSjis, "日本日", 0},
         {"日本%C6%FC", kCharsetEuc, "日本日", 0},
         {"あ%82", kCharsetSjis, "あ\uFFFD", 1},
-        {"%82@", kCharsetSjis, "\uFFFD@", 1},                    // plain text ends the bytes
+        {"%82@", kCharsetSjis, "\uFFFD@", 1},  // an ASCII byte that makes no pair is read again
+        // An ASCII character is a byte: behind a lead byte, its trail, as
+        // browsers write katakana in a Shift_JIS form.
+        {"%83A%83C", kCharsetSjis, "アイ", 0},
+        {"q=%83_%83%5C", kCharsetSjis, "q=ダソ", 0},
+        {"%82%A0A", kCharsetSjis, "あA", 0},
+        {"%A4A", kCharsetEuc, "\uFFFDA", 1},
         {"\xC6\xFC\xCB\xDC\xB8\xEC", kCharsetEuc, "日本語", 0},  // raw EUC-JP
         {"\x93\xFA\x96\x7B", kCharsetSjis, "日本", 0},           // raw Shift_JIS
         {"\xC6%FC\xCB%DC", kCharsetEuc, "日本", 0},              // raw and escaped together

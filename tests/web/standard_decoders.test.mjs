@@ -251,3 +251,54 @@ test("through varnoke-cli: the UTF8 reading of random texts is URLSearchParams' 
       differences.push(`${escape(givens[i])}: browser ${escape(expected[i])}, varnoke-cli ${escape(got.readings[i])}`);
   assert.deepEqual(differences, []);
 });
+
+// ASCII texts with escapes, malformed "%" and "+": the URL Standard's
+// percent-decoding of the whole text to bytes ("+" a space first, as forms
+// write it), then TextDecoder, against varnoke-cli's SJIS and EUC readings. A
+// literal ASCII character is a byte there: behind a Shift_JIS lead byte, its
+// trail ("%83A" is ア, as browsers write it).
+for (const [label, charsetName, column] of [
+  ["shift_jis", "sjis", 0],
+  ["euc-jp", "euc", 1],
+]) {
+  test(`through varnoke-cli: ASCII texts read as TextDecoder("${label}") reads their bytes`, { skip: noCli }, async () => {
+    let state = 20261222;
+    const random = (n) => {
+      state = (state * 1103515245 + 12345) >>> 0;
+      return (state >>> 8) % n;
+    };
+    const hex = (b) => "%" + b.toString(16).toUpperCase().padStart(2, "0");
+    const pieces = ["%", "+", "%2", "%G", "%u30", "%u3042", "%%", "A", "@", "_", "\\", "~", "Z", "4", "=", "/", " ", "[", "z"];
+    const texts = [];
+    for (let n = 0; n < 20000; n++) {
+      let text = "";
+      const count = 1 + random(10);
+      for (let i = 0; i < count; i++) text += random(3) === 0 ? pieces[random(pieces.length)] : hex(random(256));
+      texts.push(text);
+    }
+    const expected = await page.evaluate(
+      ({ texts, label }) =>
+        texts.map((text) => {
+          const bytes = [];
+          const digit = (c) => /[0-9A-Fa-f]/.test(c);
+          const spaced = text.replaceAll("+", " ");
+          for (let i = 0; i < spaced.length; i++) {
+            if (spaced[i] === "%" && digit(spaced[i + 1] ?? "") && digit(spaced[i + 2] ?? "")) {
+              bytes.push(parseInt(spaced.slice(i + 1, i + 3), 16));
+              i += 2;
+            } else {
+              bytes.push(spaced.charCodeAt(i));
+            }
+          }
+          return new TextDecoder(label).decode(new Uint8Array(bytes));
+        }),
+      { texts, label },
+    );
+    const got = cliReadings(charsetName, column, Buffer.from(texts.join("\n") + "\n"));
+    const differences = [];
+    for (let i = 0; i < texts.length; i++)
+      if (got.readings[i] !== expected[i] && differences.length < 20)
+        differences.push(`${texts[i]}: browser ${escape(expected[i])}, varnoke-cli ${escape(got.readings[i])}`);
+    assert.deepEqual(differences, []);
+  });
+}
