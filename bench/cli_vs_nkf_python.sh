@@ -304,6 +304,39 @@ echo "goal: one text, varnoke-cli decode %E3%81%82: ${cli_us} us a call, the one
     "program ${c_us} us: ${ratio}x (1.5x at most wanted):" \
     "$(awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' && echo met || echo MISSED)"
 
+# --- standard rules against the window's -------------------------------------
+# On the largest size, in the same run: decode with -c by standard rules (the
+# default) against --rules window, within a tenth wanted; and decode with
+# detection by standard rules (every charset reads every line, the readings
+# ranked, the best alone on each line) beside the window's detection, a
+# figure (the ranking's own share is measured by standard_readings_bench,
+# BestReading against ThreeReadings). Both standard outputs are the plain text.
+echo
+for cs in $charsets; do
+    plain=$work/plain-$cs-$large.txt
+    escaped=$work/escaped-$cs-$large.txt
+    run "rules/$cs/$large/window" "$repeat" "$escaped" "$plain" "$escaped" \
+        "$cli" decode --rules window -c "$cs"
+    run "rules/$cs/$large/standard" "$repeat" "$escaped" "$plain" "$escaped" \
+        "$cli" decode --rules standard -c "$cs"
+    run "rules/$cs/$large/standard-auto" "$repeat" "$escaped" "$plain" "$escaped" \
+        "$cli" decode --rules standard
+    run "rules/$cs/$large/window-auto" "$repeat" "$escaped" - "$escaped" \
+        "$cli" decode --rules window
+    w=${mbps[rules/$cs/$large/window]}
+    s=${mbps[rules/$cs/$large/standard]}
+    a=${mbps[rules/$cs/$large/standard-auto]}
+    b=${mbps[rules/$cs/$large/window-auto]}
+    slower=$(awk -v w="$w" -v s="$s" 'BEGIN { printf "%.2f", w / s }')
+    detection=$(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", b / a }')
+    echo "goal: decode $cs escapes, $large MB, -c: standard rules $s MB/s, window rules $w MB/s:" \
+        "${slower}x the window's time (1.1x at most wanted):" \
+        "$(awk -v r="$slower" 'BEGIN { exit !(r <= 1.1) }' && echo met || echo MISSED);" \
+        "${agree[rules/$cs/$large/standard]}"
+    echo "figure: decode $cs escapes, $large MB, with detection: standard rules $a MB/s" \
+        "(${agree[rules/$cs/$large/standard-auto]}), window rules $b MB/s: ${detection}x its time"
+done
+
 if [ "$failures" -gt 0 ]; then
     echo "bench: $failures outputs differ from the expected text" >&2
     exit 1

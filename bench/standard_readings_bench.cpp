@@ -74,6 +74,49 @@ void Best(benchmark::State& state, CharsetIndex charset) {
     Report(state, text);
 }
 
+// The same text as lines of an access log, about 100 bytes each, ending
+// before an escape: short texts are read part by part and ranked part by part.
+const std::vector<std::string>& LinesOf(CharsetIndex charset) {
+    static std::vector<std::string> lines[kCharsetCount];
+    if (lines[charset].empty()) {
+        const std::string& text = EscapesOf(charset);
+        for (size_t start = 0; start < text.size();) {
+            size_t end = start + 100 < text.size() ? text.find('%', start + 100) : text.size();
+            if (end == std::string::npos)
+                end = text.size();
+            lines[charset].push_back(text.substr(start, end - start));
+            start = end;
+        }
+    }
+    return lines[charset];
+}
+
+void ReportLines(benchmark::State& state, CharsetIndex charset) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * EscapesOf(charset).size()));
+}
+
+// Every charset's reading of each line: what the best reading needs before ranking.
+void ThreeReadingsOfLines(benchmark::State& state, CharsetIndex charset) {
+    std::vector<char> out(StandardReadingRoom(256));
+    for (auto _ : state)
+        for (const std::string& line : LinesOf(charset))
+            for (CharsetIndex c : {kCharsetSjis, kCharsetEuc, kCharsetUtf8})
+                benchmark::DoNotOptimize(
+                    ReadStandard(c, line.data(), line.size(), StandardOptions{false}, out.data()));
+    ReportLines(state, charset);
+}
+
+void BestOfLines(benchmark::State& state, CharsetIndex charset) {
+    std::vector<char> out(BestReadingRoom(256));
+    std::vector<char> scratch(BestReadingScratchRoom(256));
+    std::vector<PartCharset> parts(PartListRoom(256));
+    for (auto _ : state)
+        for (const std::string& line : LinesOf(charset))
+            benchmark::DoNotOptimize(ReadBest(line.data(), line.size(), StandardOptions{false},
+                                              out.data(), scratch.data(), parts.data()));
+    ReportLines(state, charset);
+}
+
 void Register() {
     for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8}) {
         const std::string name = CharsetName(charset);
@@ -82,6 +125,9 @@ void Register() {
                                      charset);
         benchmark::RegisterBenchmark(("ThreeReadings/" + name).c_str(), ThreeReadings, charset);
         benchmark::RegisterBenchmark(("BestReading/" + name).c_str(), Best, charset);
+        benchmark::RegisterBenchmark(("ThreeReadingsOfLines/" + name).c_str(), ThreeReadingsOfLines,
+                                     charset);
+        benchmark::RegisterBenchmark(("BestOfLines/" + name).c_str(), BestOfLines, charset);
     }
 }
 

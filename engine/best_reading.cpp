@@ -15,7 +15,7 @@ constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, k
 
 // Reading a text in more than one charset costs this much for each charset
 // beyond the first, so that a text one charset reads well is read whole.
-constexpr uint32_t kMixCost = 4 * 8;
+constexpr uint32_t kMixCost = 4 * 12;
 
 // A long text is ranked on its beginning: past this many bytes of the text,
 // a part's reading is chosen by fewest U+FFFD and then by what the charsets'
@@ -266,8 +266,13 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
                      parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
+    // Over a whole reading, parts win only as sites mix charsets: a UTF-8
+    // path with a query in one other charset, never Shift_JIS with EUC-JP.
+    const bool asSitesMix = (best.partCharsets & kCandidateUtf8) &&
+                            (best.partCharsets & (kCandidateSjis | kCandidateEuc)) !=
+                                (kCandidateSjis | kCandidateEuc);
     if (first.counts.replacements != 0 ||
-        (partCharsets > 1 && best.reading.replacements == 0 &&
+        (partCharsets > 1 && asSitesMix && best.reading.replacements == 0 &&
          partsCost + kMixCost * (partCharsets - 1) < whole[first.charset].cost))
         return best;
     std::memcpy(out, first.text, first.counts.length + 1);
