@@ -120,58 +120,76 @@ function compareEngines() {
   }
 }
 
-// The page in headless Chromium: 1 MiB of UTF-8 escapes decoded with Auto,
-// five times: the longest time the main thread was held at a stretch (what a
-// user sees as the page not answering), the browser's report of tasks over
-// 50 ms, and the time until the lower box shows the readings; the first turn
-// also meets the module's first optimised code.
+// The page in headless Chromium: Decode of 10 MiB of UTF-8 escapes with
+// Auto, Encode of 10 MiB of Japanese to UTF-8 escapes, three times each: the
+// longest time the main thread was held at a stretch (what a user sees as
+// the page not answering), the browser's report of tasks over 50 ms, and the
+// time until the page has its answer; then an Encode of 40 MiB, whose result
+// is longer than the browser can show: the message it ends with.
 async function measurePage() {
   const require = createRequire(join(resolve(args["node-modules"]), "node_modules", "/"));
   const { chromium } = require("playwright-core");
   const browser = await chromium.launch({ executablePath: "/usr/lib/chromium/chromium", headless: true });
+  const big = 10 * size;
+  const runs = [
+    ["decode", "10 MiB of UTF-8 escapes decoded with Auto", encodeURIComponent(sentence).repeat(Math.ceil(big / encodeURIComponent(sentence).length)).slice(0, big)],
+    ["encode", "10 MiB of Japanese encoded to UTF-8 escapes", sentence.repeat(Math.ceil(big / Buffer.byteLength(sentence)))],
+    ["encode", "40 MiB of Japanese encoded to UTF-8 escapes", sentence.repeat(Math.ceil((4 * big) / Buffer.byteLength(sentence)))],
+  ];
   try {
     const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
     await page.goto(pathToFileURL(resolve(args.page)).href);
     await page.waitForSelector("html[data-ready=true]");
-    console.log("\npage: 1 MiB of UTF-8 escapes decoded with Auto in Chromium");
-    for (let turn = 0; turn < 5; ++turn) {
-      const figures = await page.evaluate(async (text) => {
-        document.getElementById("plain").value = "";
-        document.getElementById("encoded").value = text;
-        await new Promise((r) => setTimeout(r, 100));
-        // The main thread's longest stretch without turning to its next task,
-        // seen by a ping that posts itself again at once, and the browser's
-        // own report of tasks over 50 ms.
-        const tasks = [];
-        const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
-        observer.observe({ type: "longtask" });
-        let last = performance.now();
-        let longestGap = 0;
-        let pinging = true;
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => {
-          const now = performance.now();
-          longestGap = Math.max(longestGap, now - last);
-          last = now;
-          if (pinging) channel.port2.postMessage(0);
-        };
-        channel.port2.postMessage(0);
-        const start = performance.now();
-        setTimeout(() => document.getElementById("decode").click(), 10);
-        while (document.getElementById("plain").value === "") await new Promise((r) => setTimeout(r, 1));
-        const shown = performance.now() - start - 10;
-        await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
-        await new Promise((r) => setTimeout(r, 100));
-        pinging = false;
-        observer.disconnect();
-        return { shown, longestGap, longest: Math.max(0, ...tasks.map((task) => task.duration)) };
-      }, utf8Escapes.toString("latin1"));
-      const reported = figures.longest > 0 ? `${figures.longest.toFixed(0)} ms` : "none";
-      console.log(
-        `turn ${turn + 1}: main thread held at most ${figures.longestGap.toFixed(0)} ms at a stretch ` +
-          `(tasks over 50 ms: ${reported}), readings shown after ${figures.shown.toFixed(0)} ms`,
-      );
+    for (const [command, name, text] of runs) {
+      console.log(`\npage: ${name} in Chromium`);
+      const turns = text.length > big ? 1 : 3;
+      for (let turn = 0; turn < turns; ++turn) {
+        const figures = await page.evaluate(
+          async ({ command, text }) => {
+            const input = document.getElementById(command === "decode" ? "encoded" : "plain");
+            document.getElementById("clear").click();
+            input.value = text;
+            await new Promise((r) => setTimeout(r, 200));
+            // The main thread's longest stretch without turning to its next
+            // task, seen by a ping that posts itself again at once, and the
+            // browser's own report of tasks over 50 ms.
+            const tasks = [];
+            const observer = new PerformanceObserver((list) => tasks.push(...list.getEntries()));
+            observer.observe({ type: "longtask" });
+            let last = performance.now();
+            let longestGap = 0;
+            let pinging = true;
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => {
+              const now = performance.now();
+              longestGap = Math.max(longestGap, now - last);
+              last = now;
+              if (pinging) channel.port2.postMessage(0);
+            };
+            channel.port2.postMessage(0);
+            const start = performance.now();
+            document.getElementById(command).click();
+            while (document.documentElement.dataset.busy) await new Promise((r) => setTimeout(r, 5));
+            const answered = performance.now() - start;
+            await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+            await new Promise((r) => setTimeout(r, 100));
+            pinging = false;
+            observer.disconnect();
+            const output = document.getElementById(command === "decode" ? "plain" : "encoded").value.length;
+            const status = document.getElementById("status").textContent;
+            return { answered, longestGap, output, status, longest: Math.max(0, ...tasks.map((task) => task.duration)) };
+          },
+          { command, text },
+        );
+        const reported = figures.longest > 0 ? `${figures.longest.toFixed(0)} ms` : "none";
+        console.log(
+          `turn ${turn + 1}: main thread held at most ${figures.longestGap.toFixed(0)} ms at a stretch ` +
+            `(tasks over 50 ms: ${reported}), answered after ${figures.answered.toFixed(0)} ms, ` +
+            `${figures.output} characters shown${figures.status ? `; status: ${figures.status}` : ""}`,
+        );
+      }
     }
+    console.log(`the tab still answers: ${await page.evaluate(() => document.title)}`);
   } finally {
     await browser.close();
   }

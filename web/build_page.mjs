@@ -1,7 +1,8 @@
 // Makes the one self-contained varnoke.html: the page's template with its
 // styles, its script, the engine's WebAssembly module (base64) and the icon
 // inlined, the identity texts filled in, and a Content-Security-Policy that
-// lets exactly this script and these styles run and allows no connection.
+// lets exactly this script and these styles run, and a worker made from
+// that script, and allows no connection.
 //
 //   node build_page.mjs --page-dir DIR --module varnoke.wasm --icon varnoke.ico
 //        --name N --version V --copyright C --homepage URL --out varnoke.html
@@ -56,6 +57,8 @@ const policy = [
   `script-src ${sha256(script)} 'wasm-unsafe-eval'`,
   `style-src ${sha256(style)}`,
   "img-src data:",
+  // The engine's worker is made from the page's own script, as a blob: address.
+  "worker-src blob:",
   "base-uri 'none'",
   "form-action 'none'",
 ].join("; ");

@@ -9,6 +9,7 @@
 #include "code_page.h"
 #include "convert.h"
 #include "growable_buffer.h"
+#include "punycode.h"
 #include "settings.h"
 #include "text_builder.h"
 
@@ -270,5 +271,21 @@ const SettingAnswer* varnoke_setting(int32_t key, int32_t absent, uint32_t lengt
     const Setting read = ReadSettingText(setting, text);
     answer.set = read.set;
     answer.value = read.value;
+    return &answer;
+}
+
+const HostAnswer* varnoke_host_to_unicode(uint32_t length) {
+    static HostAnswer answer;
+    answer = HostAnswer();
+    const char* host = TextOfLength(length);
+    // A label's Unicode takes at most four bytes for each of its letters.
+    char* out =
+        host && length <= UINT32_MAX / 4 ? Blocks().result.Room(4 * size_t{length} + 1) : nullptr;
+    if (!out)
+        return &answer;
+    answer.length = static_cast<uint32_t>(HostToUnicode(host, length, out));
+    out[answer.length] = '\0';
+    answer.text = Address(out);
+    answer.done = 1;
     return &answer;
 }

@@ -62,6 +62,12 @@ struct Utf16Answer {
     uint32_t count;
 };
 
+struct HostAnswer {
+    uint32_t done;  // 0: no room could be had for the host's Unicode form
+    uint32_t text;  // address of its UTF-8, zero-terminated
+    uint32_t length;
+};
+
 struct SettingAnswer {
     uint32_t set;  // 0: the value leaves the built-in state
     int32_t value;
@@ -104,4 +110,8 @@ const Utf16Answer* VARNOKE_EXPORT(varnoke_utf16)(uint32_t address, uint32_t leng
 // SettingKey) absent, or with the `length` bytes in the text buffer as its
 // value.
 const SettingAnswer* VARNOKE_EXPORT(varnoke_setting)(int32_t key, int32_t absent, uint32_t length);
+
+// The host name in the text buffer's `length` bytes with each "xn--" label
+// decoded from Punycode, as an address's host is shown in Unicode.
+const HostAnswer* VARNOKE_EXPORT(varnoke_host_to_unicode)(uint32_t length);
 }

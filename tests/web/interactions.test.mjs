@@ -113,11 +113,11 @@ test("Paste puts the clipboard's text at the caret and decodes the whole box", a
   assert.deepEqual(await boxes(plain), ["x%41%E3%81%82y", plain]);
 });
 
-test("Clear empties both boxes and keeps the highlight", async () => {
+test("Clear empties both boxes and the highlight", async () => {
   await decode(page, "%A4%A2");
   await page.click("#clear");
   assert.deepEqual(await boxes(), ["", ""]);
-  assert.equal(await page.$$eval("input.detected", (inputs) => inputs.length), 2);
+  assert.equal(await page.$$eval("input.detected", (inputs) => inputs.length), 0);
 });
 
 test("Web opens only an http or https address, in a new tab with noopener", async () => {

@@ -9,11 +9,11 @@ import { decode, settledValue, shotPath, startBrowser } from "./page_session.mjs
 
 // Each control by its role and the name a screen reader gives it.
 const controls = [
-  ["spc", "button", "Spc"],
-  ["ex1", "button", "Ex1"],
-  ["ex2", "button", "Ex2"],
-  ["upr", "button", "Upr"],
-  ["plus", "button", "Plus"],
+  ["spc", "button", "空白を %20 に"],
+  ["ex1", "button", "/ : を残す"],
+  ["ex2", "button", "? & = , を残す"],
+  ["upr", "button", "16 進を大文字に"],
+  ["plus", "button", "+ を残す（読み）"],
   ["rules", "combobox", "読み方"],
   ["copy", "button", "Copy"],
   ["paste", "button", "Paste"],
@@ -61,7 +61,7 @@ async function showExample(page) {
   await decode(page, "https://ja.example.org/wiki/%E6%97%A5%E6%9C%AC");
 }
 
-// 760 × 360 is the README's picture (docs/web-screenshot.png).
+// 760 × 360: a short window, as a laptop's split screen gives it.
 for (const [width, height] of [
   [360, 740],
   [760, 360],

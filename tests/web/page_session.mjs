@@ -40,10 +40,18 @@ function chromiumPath() {
 // engine is ready. `problems` gathers every request and console error.
 // `windowRules`: the page reads as if the user had chosen the window's rules
 // (its setting "Rules" reads "window" while none is stored), for the tests
-// of the window's behaviour; nothing is stored by it.
-export async function startBrowser({ width = 1280, height = 800, permissions = [], windowRules = false } = {}) {
+// of the window's behaviour; nothing is stored by it. `locale` and
+// `colorScheme` are the browser's.
+export async function startBrowser({
+  width = 1280,
+  height = 800,
+  permissions = [],
+  windowRules = false,
+  locale = "ja-JP",
+  colorScheme = "light",
+} = {}) {
   const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true });
-  const context = await browser.newContext({ viewport: { width, height }, locale: "ja-JP" });
+  const context = await browser.newContext({ viewport: { width, height }, locale, colorScheme });
   context.setDefaultTimeout(10000);
   if (permissions.length > 0) await context.grantPermissions(permissions);
   if (windowRules)
@@ -70,7 +78,9 @@ export async function startBrowser({ width = 1280, height = 800, permissions = [
       return page;
     },
 
-    // Every request but the page's own file:// load counts as one that left.
+    // Every request but the page's own file:// load, and the load of its engine's
+// worker from the blob: address the page made of its own script, counts as
+// one that left.
     assertNoProblems() {
       assert.deepEqual(problems, [], "the page made a request or reported an error");
     },
@@ -84,7 +94,10 @@ export async function startBrowser({ width = 1280, height = 800, permissions = [
 
 function watch(page, problems) {
   page.on("request", (request) => {
-    if (request.url() !== pageUrl && !request.url().startsWith(pageUrl + "#"))
+    const url = request.url();
+    const own = url === pageUrl || url.startsWith(pageUrl + "#");
+    const ownWorker = url.startsWith("blob:null/") && request.method() === "GET";
+    if (!own && !ownWorker)
       problems.push(`request: ${request.method()} ${request.url()}`);
   });
   page.on("console", (message) => {
@@ -94,11 +107,17 @@ function watch(page, problems) {
   page.on("pageerror", (error) => problems.push(`page error: ${error.message}`));
 }
 
+// Until the engine has answered every command given (html[data-busy]).
+export async function answered(page) {
+  await page.waitForFunction(() => !document.documentElement.dataset.busy);
+}
+
 // The page's own commands, as a user gives them.
 export async function decode(page, encoded, { auto = true, charset = "utf8" } = {}) {
   await page.fill("#encoded", encoded);
   await setCharset(page, charset, auto);
   await page.click("#decode");
+  await answered(page);
   return page.inputValue("#plain");
 }
 
@@ -106,6 +125,7 @@ export async function encode(page, plain, { charset = "utf8" } = {}) {
   await page.fill("#plain", plain);
   await page.check(`#${charset}`);
   await page.click("#encode");
+  await answered(page);
   return page.inputValue("#encoded");
 }
 

@@ -1,46 +1,24 @@
 // Varnoke's page: the window's two boxes, buttons and toolbar over the
 // engine's WebAssembly module, which this page carries inline. Nothing here
 // converts text: every Encode and Decode is the engine's, through the
-// functions that web/engine_exports.cpp exports.
+// functions that web/engine_exports.cpp exports, run in a worker made from
+// this script so that a long text never holds the page.
 "use strict";
 
-(() => {
-  const $ = (id) => document.getElementById(id);
-  const encodedBox = $("encoded");
-  const plainBox = $("plain");
-  const statusLine = $("status");
-  const charsetButtons = [$("sjis"), $("euc"), $("utf8"), $("utf16")];
-  const autoBox = $("auto");
-  const rulesSelect = $("rules");
-  const plusButton = $("plus");
-  const aboutBox = $("about-box");
+// ---- The engine's side, run in the worker ----
 
-  const charsetNames = ["SJIS", "EUC", "UTF8", "UTF16"];
-  const codePageNames = ["Shift_JIS", "EUC-JP"];
-  const workAreaMessage = "作業領域が確保できませんでした。　　";
-
-  // ---- The engine ----
-
+// The worker's whole program: made into a worker from its own source text
+// (the page's policy allows workers from blob: addresses only), given the
+// module's bytes, it answers one command per message.
+function engineWorker() {
   const utf8Encoder = new TextEncoder();
   const utf8Decoder = new TextDecoder();
-
-  // The module's exports once it is instantiated, or null where the browser
-  // cannot run it: the page waits for it before its first command
-  // (compiling takes a few milliseconds).
-  const engineReady = (async () => {
-    try {
-      const base64 = $("engine-module").textContent.trim();
-      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-      const { instance } = await WebAssembly.instantiate(bytes, {});
-      return instance.exports;
-    } catch {
-      return null;
-    }
-  })();
+  let engine = null;
+  let showableLength = 0;
 
   // Puts a text's UTF-8 bytes into the module's text buffer; returns their
   // count, or -1 when the module has no room for them.
-  function putText(engine, text) {
+  function putText(text) {
     // No UTF-16 unit takes more than three bytes of UTF-8.
     const room = text.length * 3;
     const at = engine.varnoke_text_buffer(room);
@@ -49,66 +27,369 @@
     return utf8Encoder.encodeInto(text, view).written;
   }
 
-  function wordsAt(engine, address, count) {
+  function wordsAt(address, count) {
     return new Uint32Array(engine.memory.buffer, address, count);
   }
 
-  function textAt(engine, address, length) {
+  function textAt(address, length) {
     return utf8Decoder.decode(new Uint8Array(engine.memory.buffer, address, length));
   }
 
-  // Decode: { shown, readings: [{ charset, replacements, zeros, best }],
-  // candidates, detected, parts: [{ start, end, charset }] } or null; the
-  // readings come in the order shown (best first by standard rules), a
-  // charset of 4 being the reading part by part, and `shown` is the text of
-  // the box as the engine composes it. The answer's words (DecodeAnswer):
-  // done, candidates, detected, count, four readings of six words (charset,
-  // text, length, replacements, zeros, best), byParts, partCount, partList,
-  // shown, shownLength.
-  function decodeText(engine, text, autoDetect, selected, rules, keepPlus) {
-    const length = putText(engine, text);
-    if (length < 0) return null;
+  // Decode: { shown, readings: [{ charset, text, replacements, zeros, best }],
+  // detected, parts: [{ start, end, charset }] } or { failed }. The readings
+  // come in the order shown (best first by standard rules), a charset of 4
+  // being the reading part by part, and `shown` is the text of the box as the
+  // engine composes it. The answer's words (DecodeAnswer): done, candidates,
+  // detected, count, four readings of six words (charset, text, length,
+  // replacements, zeros, best), byParts, partCount, partList, shown,
+  // shownLength.
+  function decode({ text, autoDetect, selected, rules, keepPlus }) {
+    const length = putText(text);
+    if (length < 0) return { failed: "workArea" };
     const at = engine.varnoke_decode(length, autoDetect ? 1 : 0, selected, rules, keepPlus ? 1 : 0);
-    const answer = wordsAt(engine, at, 33);
-    if (!answer[0]) return null;
+    const answer = wordsAt(at, 33);
+    if (!answer[0]) return { failed: "workArea" };
+    if (answer[32] > showableLength * 3) return { failed: "tooLong", length: answer[32] };
+    const shown = textAt(answer[31], answer[32]);
+    if (shown.length > showableLength) return { failed: "tooLong", length: shown.length };
     const readings = [];
     for (let i = 0; i < answer[3]; ++i) {
       const word = 4 + 6 * i;
       readings.push({
         charset: answer[word],
+        text: textAt(answer[word + 1], answer[word + 2]),
         replacements: answer[word + 3],
         zeros: answer[word + 4],
         best: answer[word + 5] !== 0,
       });
     }
     const parts = [];
-    const list = answer[29] ? wordsAt(engine, answer[30], 3 * answer[29]) : [];
-    for (let i = 0; i < list.length; i += 3)
-      parts.push({ start: list[i], end: list[i + 1], charset: list[i + 2] });
+    const list = answer[29] ? wordsAt(answer[30], 3 * answer[29]) : [];
+    for (let i = 0; i < list.length; i += 3) parts.push({ start: list[i], end: list[i + 1], charset: list[i + 2] });
+    return { shown, readings, detected: answer[2] !== 0, parts };
+  }
+
+  // A lone surrogate becomes U+FFFD on its way to UTF-8, and a zero
+  // character ends the text the engine reads: both are told, not hidden.
+  const loneSurrogate = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g;
+
+  function unwritten(text) {
+    const zeroAt = text.indexOf("\0");
+    const before = zeroAt < 0 ? text : text.slice(0, zeroAt);
+    const lone = before.match(loneSurrogate) ?? [];
     return {
-      shown: textAt(engine, answer[31], answer[32]),
-      readings,
-      candidates: answer[1],
-      detected: answer[2] !== 0,
-      parts,
+      surrogates: lone.map((unit) => unit.charCodeAt(0)),
+      dropped: zeroAt < 0 ? -1 : [...text.slice(zeroAt + 1)].length,
     };
   }
 
-  // Encode: { text, lacks: [{ offset, code, kind }], lackCount } or null.
-  function encodeText(engine, text, charset, toggles) {
-    const length = putText(engine, text);
-    if (length < 0) return null;
+  // Encode: { text, lacks: [{ offset, code, kind }], lackCount, surrogates,
+  // dropped } or { failed }.
+  function encode({ text, charset, toggles }) {
+    const length = putText(text);
+    if (length < 0) return { failed: "workArea" };
     const answer = wordsAt(
-      engine,
       engine.varnoke_encode(length, charset, toggles.spc, toggles.ex1, toggles.ex2, toggles.upr),
       6,
     );
-    if (!answer[0]) return null;
+    if (!answer[0]) return { failed: "workArea" };
+    if (answer[2] > showableLength) return { failed: "tooLong", length: answer[2] };
     const lacks = [];
-    const list = answer[5] ? wordsAt(engine, answer[4], 3 * answer[5]) : [];
-    for (let i = 0; i < list.length; i += 3)
-      lacks.push({ offset: list[i], code: list[i + 1], kind: list[i + 2] });
-    return { text: textAt(engine, answer[1], answer[2]), lacks, lackCount: answer[3] };
+    const list = answer[5] ? wordsAt(answer[4], 3 * answer[5]) : [];
+    for (let i = 0; i < list.length; i += 3) lacks.push({ offset: list[i], code: list[i + 1], kind: list[i + 2] });
+    return { text: textAt(answer[1], answer[2]), lacks, lackCount: answer[3], ...unwritten(text) };
+  }
+
+  // What a stored key sets, read by the engine as the window reads
+  // varnoke.ini; null when it leaves the built-in state.
+  function setting({ key, text }) {
+    const length = text === null ? 0 : putText(text);
+    if (length < 0) return null;
+    const at = engine.varnoke_setting(key, text === null ? 1 : 0, length);
+    const answer = new Int32Array(engine.memory.buffer, at, 2);
+    return answer[0] ? answer[1] : null;
+  }
+
+  // An address taken apart: { scheme, host, hostUnicode, rows: [{ part,
+  // n, raw, text, charset, parts }] } with each part decoded on its own (a
+  // charset of -1 for a part with no byte beyond ASCII), or null when the
+  // text is no address of the form scheme://host/path?query#fragment.
+  const addressForm = /^([A-Za-z][A-Za-z0-9+.-]*):\/\/([^/?#\s]*)([^?#\s]*)(?:\?([^#\s]*))?(?:#(\S*))?$/;
+
+  function address({ text, selected, rules, keepPlus }) {
+    const form = addressForm.exec(text);
+    if (!form) return null;
+    const [, scheme, authority, path, query, fragment] = form;
+    const rows = [];
+    const add = (part, n, raw, plusKept) => {
+      const decoded = decode({ text: raw, autoDetect: true, selected, rules, keepPlus: plusKept });
+      const best = decoded.failed ? null : (decoded.readings.find((reading) => reading.best) ?? decoded.readings[0]);
+      if (!best) return null;
+      const escaped = /%[89A-Fa-f][0-9A-Fa-f]|%[uU][0-9A-Fa-f]{4}/.test(raw);
+      rows.push({ part, n, raw, text: best.text, charset: escaped ? best.charset : -1, parts: decoded.parts });
+      return best.text;
+    };
+    rows.push({ part: "scheme", raw: scheme, text: scheme.toLowerCase(), charset: -1, parts: [] });
+    const host = authority.replace(/^.*@/, "").replace(/:[0-9]*$/, "");
+    const hostText = add("host", 0, host, true);
+    if (hostText !== null && /(^|\.)xn--/i.test(hostText)) {
+      const length = putText(hostText);
+      const answer = length < 0 ? [0] : wordsAt(engine.varnoke_host_to_unicode(length), 3);
+      if (answer[0]) rows.push({ part: "hostUnicode", raw: hostText, text: textAt(answer[1], answer[2]), charset: -1, parts: [] });
+    }
+    path
+      .split("/")
+      .slice(1)
+      .forEach((segment, index) => segment && add("pathSegment", index + 1, segment, true));
+    if (query !== undefined)
+      query.split("&").forEach((parameter, index) => {
+        const equals = parameter.indexOf("=");
+        add("queryName", index + 1, equals < 0 ? parameter : parameter.slice(0, equals), keepPlus);
+        if (equals >= 0) add("queryValue", index + 1, parameter.slice(equals + 1), keepPlus);
+      });
+    if (fragment !== undefined) add("fragment", 0, fragment, true);
+    return rows;
+  }
+
+  const commands = { decode, encode, setting, address };
+
+  self.onmessage = async ({ data }) => {
+    if (data.module) {
+      try {
+        engine = (await WebAssembly.instantiate(data.module, {})).instance.exports;
+        showableLength = data.showableLength;
+        self.postMessage({ ready: true });
+      } catch {
+        self.postMessage({ ready: false });
+      }
+      return;
+    }
+    self.postMessage({ id: data.id, answer: commands[data.command](data.input) });
+  };
+}
+
+// ---- The page ----
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+  const root = document.documentElement;
+  const encodedBox = $("encoded");
+  const plainBox = $("plain");
+  const statusLine = $("status");
+  const readingList = $("readings");
+  const progress = $("progress");
+  const charsetButtons = [$("sjis"), $("euc"), $("utf8"), $("utf16")];
+  const autoBox = $("auto");
+  const aboutBox = $("about-box");
+
+  const charsetNames = ["SJIS", "EUC", "UTF8", "UTF16"];
+  const codePageNames = ["Shift_JIS", "EUC-JP"];
+
+  // Chromium cannot hold a box of about 94 million characters: a longer
+  // result is refused before it is set, with a message.
+  const showableLength = 1 << 26;
+
+  // ---- Texts: Japanese where the browser asks for it, else English ----
+
+  const language = /^ja\b/i.test(navigator.languages?.[0] ?? navigator.language ?? "ja") ? "ja" : "en";
+  const texts = {
+    ja: {
+      tagline: "URL のパーセントエンコードを読み書きします",
+      how: "アドレスを上の欄に貼り付けて「↓Decode」を押すか、文字を下の欄に入力して「↑Encode」を押します。",
+      toolbar: "ツールバー",
+      spc: "空白を %20 に",
+      ex1: "/ : を残す",
+      ex2: "? & = , を残す",
+      upr: "16 進を大文字に",
+      plus: "+ を残す（読み）",
+      rules: "読み方",
+      rulesStandard: "ブラウザと同じ",
+      rulesWindow: "Windows 版と同じ",
+      encodedLabel: "エンコード文字列",
+      encodedExample: "例：https://ja.example.org/wiki/%E6%97%A5%E6%9C%AC",
+      plainLabel: "デコード文字列",
+      plainExample: "例：日本語のテキスト",
+      charsets: "文字コード",
+      detected: "（検出）",
+      readings: "読み",
+      best: "最良",
+      copyReading: (name) => `${name} の読みをコピー`,
+      replacementCount: (count) => `U+FFFD ${count} 個`,
+      addressTitle: "アドレスの内訳",
+      addressPart: "部分",
+      addressRaw: "書かれたまま",
+      addressDecoded: "読み",
+      addressCharset: "文字コード",
+      scheme: "スキーム",
+      host: "ホスト",
+      hostUnicode: "ホスト（Unicode）",
+      pathSegment: (n) => `パス ${n}`,
+      queryName: (n) => `クエリ ${n} の名前`,
+      queryValue: (n) => `クエリ ${n} の値`,
+      fragment: "フラグメント",
+      workArea: "作業領域が確保できませんでした。　　",
+      tooLong: (length) => `結果が ${length.toLocaleString("ja")} 字になり、ブラウザの欄に収まらないため表示しません。`,
+      decoding: "デコードしています…",
+      encoding: "エンコードしています…",
+      copiedEncoded: "エンコード文字列をコピーしました。",
+      copiedReading: (name) => `${name} の読みをコピーしました。`,
+      clipboardWrite: "クリップボードに書き込めませんでした。",
+      clipboardRead: "クリップボードを読めませんでした。ブラウザに許可してください。",
+      webOnly: "http:// か https:// で始まるアドレスだけを開きます。",
+      noWasm: "このブラウザでは WebAssembly が動かないため、変換できません。",
+      more: (count) => ` ほか ${count} 種`,
+      listSeparator: "、",
+      sentenceSeparator: "。",
+      notInCodePage: (charset, count) => `${charset} にない ${count} 字を「?」にしました：`,
+      userDefined: (count) => `EUC-JP にない外字 ${count} 字を Shift_JIS のバイトのまま書きました：`,
+      unrecorded: (count) => `ほかに ${count} 字`,
+      surrogates: (count) => `対になっていないサロゲート ${count} 字を U+FFFD にしました：`,
+      zero: (count) => `値 0 の文字 U+0000 で終わりとし、その後の ${count} 字は書いていません`,
+      replaced: "文字にならないバイト列を「\uFFFD」にしました：",
+      replacedIn: (name, count) => `${name} ${count} か所`,
+      cut: "読みは値 0 のバイトの手前までです",
+      zeroShown: (mark) => `値 0 のバイトを「${mark}」で示しました`,
+      bestReading: (name) => `最も確からしい読み（先頭）：${name}`,
+      byParts: (names) => `どの文字コードでも全体は読めないため、部分ごとに読みました：${names}`,
+      noneFits: (name, count) => `どの文字コードでも全体は読めないため、${name} で読みました。${count} か所は文字になりません`,
+    },
+    en: {
+      tagline: "reads and writes the percent-encoding of web addresses",
+      how: "Paste an address into the upper box and press “↓Decode”, or type text into the lower box and press “↑Encode”.",
+      toolbar: "Toolbar",
+      spc: "Space as %20",
+      ex1: "Keep / :",
+      ex2: "Keep ? & = ,",
+      upr: "Upper-case hex",
+      plus: "Keep + in Decode",
+      rules: "Read as",
+      rulesStandard: "browsers do",
+      rulesWindow: "the Windows program does",
+      encodedLabel: "Encoded text",
+      encodedExample: "e.g. https://en.example.org/wiki/%E6%97%A5%E6%9C%AC",
+      plainLabel: "Decoded text",
+      plainExample: "e.g. 日本語 text",
+      charsets: "Character encoding",
+      detected: " (detected)",
+      readings: "Readings",
+      best: "best",
+      copyReading: (name) => `Copy the ${name} reading`,
+      replacementCount: (count) => `U+FFFD × ${count}`,
+      addressTitle: "The address taken apart",
+      addressPart: "Part",
+      addressRaw: "As written",
+      addressDecoded: "Reading",
+      addressCharset: "Encoding",
+      scheme: "Scheme",
+      host: "Host",
+      hostUnicode: "Host (Unicode)",
+      pathSegment: (n) => `Path ${n}`,
+      queryName: (n) => `Query ${n} name`,
+      queryValue: (n) => `Query ${n} value`,
+      fragment: "Fragment",
+      workArea: "No work area could be had for this text.",
+      tooLong: (length) => `The result has ${length.toLocaleString("en")} characters, more than the browser's box can hold: it is not shown.`,
+      decoding: "Decoding…",
+      encoding: "Encoding…",
+      copiedEncoded: "The encoded text is on the clipboard.",
+      copiedReading: (name) => `The ${name} reading is on the clipboard.`,
+      clipboardWrite: "The clipboard could not be written.",
+      clipboardRead: "The clipboard could not be read. Allow the browser to read it.",
+      webOnly: "Only an address that begins with http:// or https:// is opened.",
+      noWasm: "This browser cannot run WebAssembly: nothing can be converted.",
+      more: (count) => ` and ${count} more`,
+      listSeparator: ", ",
+      sentenceSeparator: ". ",
+      notInCodePage: (charset, count) => `${count} characters that ${charset} lacks became “?”: `,
+      userDefined: (count) => `${count} user-defined characters that EUC-JP lacks were written as their Shift_JIS bytes: `,
+      unrecorded: (count) => `${count} more`,
+      surrogates: (count) => `${count} lone surrogates became U+FFFD: `,
+      zero: (count) => `the text ends at the zero character U+0000; the ${count} characters after it were not written`,
+      replaced: "Bytes that form no character became “\uFFFD”: ",
+      replacedIn: (name, count) => `${name} ${count} ${count === 1 ? "time" : "times"}`,
+      cut: "the readings end before a byte of value 0",
+      zeroShown: (mark) => `bytes of value 0 are shown as “${mark}”`,
+      bestReading: (name) => `The likeliest reading (first): ${name}`,
+      byParts: (names) => `No encoding reads the whole text, so it was read part by part: ${names}`,
+      noneFits: (name, count) =>
+        `No encoding reads the whole text, so it was read as ${name}, with ${count} ${count === 1 ? "place that forms" : "places that form"} no character`,
+    },
+  }[language];
+
+  function translatePage() {
+    root.lang = language;
+    for (const element of document.querySelectorAll("[data-text]")) element.textContent = texts[element.dataset.text];
+    for (const element of document.querySelectorAll("[data-placeholder]"))
+      element.placeholder = texts[element.dataset.placeholder];
+    for (const element of document.querySelectorAll("[data-label]"))
+      element.setAttribute("aria-label", texts[element.dataset.label]);
+  }
+  translatePage();
+
+  // ---- The engine, in its worker ----
+
+  let worker = null;
+  let nextCall = 0;
+  const calls = new Map();
+
+  // Whether the engine runs: the page waits for it before its first command
+  // (compiling takes a few milliseconds).
+  const engineReady = new Promise((resolve) => {
+    try {
+      const source = `(${engineWorker.toString()})();`;
+      const address = URL.createObjectURL(new Blob([source], { type: "text/javascript" }));
+      worker = new Worker(address);
+      URL.revokeObjectURL(address);
+      const bytes = Uint8Array.from(atob($("engine-module").textContent.trim()), (c) => c.charCodeAt(0));
+      worker.onmessage = ({ data }) => {
+        if ("ready" in data) {
+          resolve(data.ready);
+          return;
+        }
+        calls.get(data.id)(data.answer);
+        calls.delete(data.id);
+      };
+      worker.onerror = () => resolve(false);
+      worker.postMessage({ module: bytes, showableLength }, [bytes.buffer]);
+    } catch {
+      resolve(false);
+    }
+  });
+
+  function ask(command, input) {
+    const id = ++nextCall;
+    return new Promise((resolve) => {
+      calls.set(id, resolve);
+      worker.postMessage({ id, command, input });
+    });
+  }
+
+  // Commands run one after another. While one works the page answers as
+  // ever; after a moment it says what it is doing, and html[data-busy]
+  // tells a test that an answer is still to come.
+  let queue = Promise.resolve();
+  let pending = 0;
+
+  function runInTurn(progressText, work) {
+    ++pending;
+    root.dataset.busy = "true";
+    const run = async () => {
+      if (!(await engineReady)) return;
+      const shown = setTimeout(() => {
+        $("progress-text").textContent = progressText;
+        progress.hidden = false;
+      }, 150);
+      try {
+        await work();
+      } finally {
+        clearTimeout(shown);
+        progress.hidden = true;
+      }
+    };
+    queue = queue.then(run).finally(() => {
+      if (--pending === 0) delete root.dataset.busy;
+    });
+    return queue;
   }
 
   // ---- The status line ----
@@ -116,6 +397,10 @@
   function showStatus(text, problem = false) {
     statusLine.textContent = text;
     statusLine.classList.toggle("problem", problem);
+  }
+
+  function showFailure(answer) {
+    showStatus(answer.failed === "tooLong" ? texts.tooLong(answer.length) : texts.workArea, true);
   }
 
   function codePoint(code) {
@@ -130,7 +415,7 @@
       return visible ? `${String.fromCodePoint(code)} ${codePoint(code)}` : codePoint(code);
     });
     const more = distinct.length - shown.length;
-    return shown.join("、") + (more > 0 ? ` ほか ${more} 種` : "");
+    return shown.join(texts.listSeparator) + (more > 0 ? texts.more(more) : "");
   }
 
   // What an Encode run could not write as the text has it.
@@ -139,18 +424,50 @@
     const userDefined = encoded.lacks.filter((lack) => lack.kind === 1);
     const unrecorded = encoded.lackCount - encoded.lacks.length;
     const parts = [];
+    if (encoded.surrogates.length > 0)
+      parts.push(texts.surrogates(encoded.surrogates.length) + nameCharacters(encoded.surrogates));
     if (notInCodePage.length > 0)
       parts.push(
-        `${codePageNames[charset]} にない ${notInCodePage.length} 字を「?」にしました：` +
+        texts.notInCodePage(codePageNames[charset], notInCodePage.length) +
           nameCharacters(notInCodePage.map((lack) => lack.code)),
       );
     if (userDefined.length > 0)
+      parts.push(texts.userDefined(userDefined.length) + nameCharacters(userDefined.map((lack) => lack.code)));
+    if (unrecorded > 0) parts.push(texts.unrecorded(unrecorded));
+    if (encoded.dropped >= 0) parts.push(texts.zero(encoded.dropped));
+    return parts.join(texts.sentenceSeparator);
+  }
+
+  // A decoded zero is U+0000 by standard rules: shown as a visible mark.
+  const zeroMark = "\u2400";
+
+  function readingName(reading, parts) {
+    if (reading.charset < 4) return charsetNames[reading.charset];
+    return [...new Set(parts.map((part) => charsetNames[part.charset]))].join("+");
+  }
+
+  // Which reading is the best, whether any charset reads the whole text and
+  // how it was read if none does, and what the readings could not show as
+  // the bytes have it.
+  function readingReport(decoded, { autoDetect, standard }) {
+    const { readings, parts: textParts } = decoded;
+    const parts = [];
+    const best = readings.find((reading) => reading.best);
+    const partNames = textParts.map((part) => charsetNames[part.charset]);
+    const noneFits = autoDetect && best && !readings.some((r) => r.charset < 4 && r.replacements === 0);
+    if (noneFits && best.charset === 4 && new Set(partNames).size > 1)
+      parts.push(texts.byParts(partNames.join(texts.listSeparator)));
+    else if (noneFits && best.replacements > 0)
+      parts.push(texts.noneFits(readingName(best, textParts), best.replacements));
+    else if (standard && best && readings.length > 1) parts.push(texts.bestReading(readingName(best, textParts)));
+    const replaced = readings.filter((reading) => reading.replacements > 0);
+    if (replaced.length > 0)
       parts.push(
-        `EUC-JP にない外字 ${userDefined.length} 字を Shift_JIS のバイトのまま書きました：` +
-          nameCharacters(userDefined.map((lack) => lack.code)),
+        texts.replaced +
+          replaced.map((r) => texts.replacedIn(readingName(r, textParts), r.replacements)).join(texts.listSeparator),
       );
-    if (unrecorded > 0) parts.push(`ほかに ${unrecorded} 字`);
-    return parts.join("。");
+    if (readings.some((reading) => reading.zeros > 0)) parts.push(standard ? texts.zeroShown(zeroMark) : texts.cut);
+    return parts.join(texts.sentenceSeparator);
   }
 
   // ---- Settings, kept as varnoke.ini's keys in the browser's storage ----
@@ -181,6 +498,9 @@
 
   // The rules and the "+" toggle, which the window has not: kept under keys
   // of the page's own.
+  const rulesSelect = $("rules");
+  const plusButton = $("plus");
+
   function isPlusKept() {
     return plusButton.getAttribute("aria-pressed") === "true";
   }
@@ -212,116 +532,140 @@
   // The keys in the engine's order (its SettingKey).
   const settingKeys = ["Top", "Space", "Ex1", "Ex2", "Upper", "X", "Y", "Code", "Auto"];
 
-  // What a stored key sets, read by the engine as the window reads
-  // varnoke.ini; null when it leaves the built-in state.
-  function storedSetting(engine, key) {
-    const text = readSetting(key);
-    const length = text === null ? 0 : putText(engine, text);
-    if (length < 0) return null;
-    const at = engine.varnoke_setting(settingKeys.indexOf(key), text === null ? 1 : 0, length);
-    const answer = new Int32Array(engine.memory.buffer, at, 2);
-    return answer[0] ? answer[1] : null;
+  function storedSetting(key) {
+    return ask("setting", { key: settingKeys.indexOf(key), text: readSetting(key) });
   }
 
-  function applySettings(engine) {
+  async function applySettings() {
     for (const [name, toggle] of Object.entries(toggles)) {
-      const value = storedSetting(engine, toggle.key);
+      const value = await storedSetting(toggle.key);
       setPressed(name, value === null ? toggle.initial : value === 1);
     }
-    charsetButtons[storedSetting(engine, "Code") ?? 2].checked = true;
-    autoBox.checked = storedSetting(engine, "Auto") === 1;
+    charsetButtons[(await storedSetting("Code")) ?? 2].checked = true;
+    autoBox.checked = (await storedSetting("Auto")) === 1;
     applyPageSettings();
   }
 
-  // ---- The commands ----
+  // ---- The readings at hand ----
 
   function clearHighlight() {
     for (const button of charsetButtons) button.classList.remove("detected");
   }
 
-  async function runDecode() {
-    const engine = await engineReady;
-    if (!engine) return;
-    plainBox.value = "";
-    const standard = rulesSelect.value === "standard";
-    const decoded = decodeText(
-      engine,
-      encodedBox.value,
-      autoBox.checked,
-      selectedCharset(),
-      standard ? 1 : 0,
-      isPlusKept(),
-    );
-    if (!decoded) {
-      showStatus(workAreaMessage, true);
-      return;
+  function element(tag, className, text) {
+    const made = document.createElement(tag);
+    if (className) made.className = className;
+    if (text !== undefined) made.textContent = text;
+    return made;
+  }
+
+  // Beside the lower box, a line per reading: its encoding, its count of
+  // U+FFFD, the mark of the best one, and a Copy of that reading alone.
+  function showReadings(readings, parts) {
+    readingList.replaceChildren();
+    readingList.hidden = readings.length === 0;
+    for (const reading of readings) {
+      const name = readingName(reading, parts);
+      const line = element("li", reading.best ? "reading best" : "reading");
+      line.append(element("span", "reading-charset", name));
+      line.append(element("span", "reading-replacements", texts.replacementCount(reading.replacements)));
+      if (reading.best) line.append(element("span", "reading-best", `★ ${texts.best}`));
+      const copy = element("button", "reading-copy", "Copy");
+      copy.type = "button";
+      copy.dataset.charset = name;
+      copy.setAttribute("aria-label", `Copy ${name}`);
+      copy.title = texts.copyReading(name);
+      copy.addEventListener("click", () => copyText(reading.text, texts.copiedReading(name)));
+      line.append(copy);
+      readingList.append(line);
     }
+  }
+
+  // ---- An address taken apart ----
+
+  const addressSection = $("address");
+
+  function showAddress(rows) {
+    const body = addressSection.querySelector("tbody");
+    body.replaceChildren();
+    addressSection.hidden = !rows;
+    for (const row of rows ?? []) {
+      const line = document.createElement("tr");
+      const name = typeof texts[row.part] === "function" ? texts[row.part](row.n) : texts[row.part];
+      const heading = element("th", "", name);
+      heading.scope = "row";
+      const charset = row.charset < 0 ? "ASCII" : readingName(row, row.parts);
+      line.append(heading, element("td", "address-raw", row.raw), element("td", "address-text", row.text));
+      line.append(element("td", "address-charset", charset));
+      body.append(line);
+    }
+  }
+
+  // What the highlight and the address's parts say holds for the upper box's
+  // text as it was decoded only.
+  function forgetDetection() {
     clearHighlight();
-    if (decoded.detected)
-      for (const { charset } of decoded.readings)
-        if (charset < 4) charsetButtons[charset].classList.add("detected");
-    // A decoded zero is U+0000 by standard rules: shown as a visible mark.
-    plainBox.value = standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown;
-    showStatus(readingReport(decoded, standard));
+    showAddress(null);
   }
 
-  const zeroMark = "\u2400";
+  // ---- The commands ----
 
-  function readingName(reading, parts) {
-    if (reading.charset < 4) return charsetNames[reading.charset];
-    return [...new Set(parts.map((part) => charsetNames[part.charset]))].join("+");
+  function runDecode() {
+    const input = {
+      text: encodedBox.value,
+      autoDetect: autoBox.checked,
+      selected: selectedCharset(),
+      rules: rulesSelect.value === "standard" ? 1 : 0,
+      keepPlus: isPlusKept(),
+    };
+    forgetDetection();
+    return runInTurn(texts.decoding, async () => {
+      plainBox.value = "";
+      showReadings([], []);
+      const decoded = await ask("decode", input);
+      if (decoded.failed) {
+        showFailure(decoded);
+        return;
+      }
+      clearHighlight();
+      if (decoded.detected)
+        for (const { charset } of decoded.readings)
+          if (charset < 4) charsetButtons[charset].classList.add("detected");
+      const standard = input.rules === 1;
+      plainBox.value = standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown;
+      for (const reading of decoded.readings) {
+        if (standard) reading.text = reading.text.replaceAll("\0", zeroMark);
+        // The window's rules rank nothing: only a reading alone is the best.
+        reading.best &&= standard || decoded.readings.length === 1;
+      }
+      showReadings(decoded.readings, decoded.parts);
+      showStatus(readingReport(decoded, { autoDetect: input.autoDetect, standard }));
+      showAddress(await ask("address", input));
+    });
   }
 
-  // Which reading is the best, how the parts were read, and what the
-  // readings could not show as the bytes have it.
-  function readingReport(decoded, standard) {
-    const { readings, parts: textParts } = decoded;
-    const parts = [];
-    const best = readings.find((reading) => reading.best);
-    if (standard && best && readings.length > 1)
-      parts.push(`最も確からしい読み（先頭）：${readingName(best, textParts)}`);
-    if (textParts.length > 0)
-      parts.push(
-        "部分ごとに読みました：" +
-          textParts.map((part) => charsetNames[part.charset]).join("、"),
-      );
-    const replaced = readings.filter((reading) => reading.replacements > 0);
-    if (replaced.length > 0)
-      parts.push(
-        "文字にならないバイト列を「\uFFFD」にしました：" +
-          replaced
-            .map((r) => `${readingName(r, textParts)} ${r.replacements} か所`)
-            .join("、"),
-      );
-    if (readings.some((reading) => reading.zeros > 0))
-      parts.push(
-        standard
-          ? `値 0 のバイトを「${zeroMark}」で示しました`
-          : "読みは値 0 のバイトの手前までです",
-      );
-    return parts.join("。");
-  }
-
-  async function runEncode() {
-    const engine = await engineReady;
-    if (!engine) return;
-    encodedBox.value = "";
+  function runEncode() {
     const charset = selectedCharset();
-    const encoded = encodeText(engine, plainBox.value, charset, toggleStates());
-    if (!encoded) {
-      showStatus(workAreaMessage, true);
-      return;
-    }
-    encodedBox.value = encoded.text;
-    showStatus(lackReport(charset, encoded), encoded.lackCount > 0);
+    const input = { text: plainBox.value, charset, toggles: toggleStates() };
+    forgetDetection();
+    return runInTurn(texts.encoding, async () => {
+      encodedBox.value = "";
+      const encoded = await ask("encode", input);
+      if (encoded.failed) {
+        showFailure(encoded);
+        return;
+      }
+      encodedBox.value = encoded.text;
+      showStatus(lackReport(charset, encoded), encoded.lackCount > 0 || encoded.surrogates.length > 0 || encoded.dropped >= 0);
+    });
   }
 
-  async function copyEncoded() {
+  async function copyText(text, done) {
     try {
-      await navigator.clipboard.writeText(encodedBox.value);
-      showStatus("エンコード文字列をコピーしました。");
+      await navigator.clipboard.writeText(text);
+      showStatus(done);
     } catch {
-      showStatus("クリップボードに書き込めませんでした。", true);
+      showStatus(texts.clipboardWrite, true);
     }
   }
 
@@ -332,7 +676,7 @@
     try {
       text = await navigator.clipboard.readText();
     } catch {
-      showStatus("クリップボードを読めませんでした。ブラウザに許可してください。", true);
+      showStatus(texts.clipboardRead, true);
       return;
     }
     const { selectionStart, selectionEnd } = encodedBox;
@@ -343,13 +687,15 @@
   function clearBoxes() {
     encodedBox.value = "";
     plainBox.value = "";
+    forgetDetection();
+    showReadings([], []);
     showStatus("");
   }
 
   // Only a web address leaves the page, in a new tab that cannot reach back.
   function openAddress(address) {
     if (!/^https?:\/\//.test(address)) {
-      showStatus("http:// か https:// で始まるアドレスだけを開きます。", true);
+      showStatus(texts.webOnly, true);
       return;
     }
     window.open(address, "_blank", "noopener");
@@ -358,7 +704,6 @@
   function showAbout() {
     aboutBox.showModal();
   }
-
   // ---- Drops: text, an Internet Shortcut's address, or a file's name ----
 
   // The address of an Internet Shortcut ([InternetShortcut] URL=, else
@@ -453,9 +798,10 @@
     writeSetting("Plus", kept ? "1" : "0");
   });
 
+  encodedBox.addEventListener("input", forgetDetection);
   $("encode").addEventListener("click", runEncode);
   $("decode").addEventListener("click", runDecode);
-  $("copy").addEventListener("click", copyEncoded);
+  $("copy").addEventListener("click", () => copyText(encodedBox.value, texts.copiedEncoded));
   $("paste").addEventListener("click", pasteAndDecode);
   $("clear").addEventListener("click", clearBoxes);
   $("web").addEventListener("click", () => openAddress(encodedBox.value));
@@ -497,13 +843,13 @@
   }
   window.addEventListener("hashchange", decodeFragment);
 
-  engineReady.then((engine) => {
-    if (!engine) {
-      showStatus("このブラウザでは WebAssembly が動かないため、変換できません。", true);
+  engineReady.then(async (ready) => {
+    if (!ready) {
+      showStatus(texts.noWasm, true);
       return;
     }
-    applySettings(engine);
+    await applySettings();
     decodeFragment();
-    document.documentElement.dataset.ready = "true";
+    root.dataset.ready = "true";
   });
 })();
