@@ -40,7 +40,7 @@ $cxx "${flags[@]}" -Iresources -Itests/support bench/footprint/footprint_probe.c
     -o "$out/footprint_probe.exe" -lpsapi
 
 size=$(stat -c %s "$out/varnoke.exe")
-echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 128 KiB)"
+echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 96 KiB, CI fails above 128 KiB)"
 echo "== imported DLLs:"
 $triple-objdump -p "$out/varnoke.exe" | sed -n 's/^\tDLL Name: //p' | sort | sed 's/^/   /'
 scripts/check-imports "$out/varnoke.exe" | sed -n 's/.*; on first use: /   and on first use: /p'

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "charset_detection.h"
+#include "shown_reading.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
 #include "work_buffer.h"
@@ -51,14 +52,6 @@ private:
     DecodeSink& sink_;
     ConvertMemory& memory_;
 };
-
-// A box shows a reading up to its first zero. `mayHoldZero` false when the
-// decoded bytes hold none, so that the reading need not be searched.
-DecodedReading Shown(CharsetIndex charset, const char* text, size_t length, bool mayHoldZero) {
-    const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr;
-    const size_t shown = zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
-    return DecodedReading{charset, text, length, shown, 0, 0, 0};
-}
 
 // The kUtf8 readings of decoded bytes, one per candidate.
 ConvertStatus TakeUnicodeReadings(CandidateMask candidates, const uint8_t* decoded, size_t bytes,
@@ -113,28 +106,6 @@ ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selec
     return TakeUnicodeReadings(candidates, decoded, bytes, room, sink);
 }
 
-}  // namespace
-
-ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDetect,
-                            CharsetIndex selected, DecodeSink& sink) {
-    const DecodedEscapes decoded = DecodeEscapes(work, layout, autoDetect, selected);
-    const CandidateMask candidates = sink.Chosen(decoded.choice);
-    for (int i = 0; i < kCharsetCount; ++i) {
-        const CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (!(candidates & CandidateOf(charset)))
-            continue;
-        const CodePageReading made = ReadCodePage(work, layout, decoded.bytes, charset);
-        DecodedReading reading = Shown(charset, made.text, made.length, true);
-        reading.lacked = made.lacked;
-        reading.lackedShown = made.lackedShown;
-        if (!sink.Take(reading))
-            return ConvertStatus::kStopped;
-    }
-    return ConvertStatus::kDone;
-}
-
-namespace {
-
 // Decode with the memory of a caller, or (`freshArea`) with memory of its own
 // and a zero-filled WorkBuffer as the window's commands take.
 ConvertStatus DecodeWith(const char* text, size_t length, const DecodeOptions& options,
@@ -168,18 +139,6 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
         return DecodeWith(text, length, options, sink, *memory, false);
     ConvertMemory own;
     return DecodeWith(text, length, options, sink, own, true);
-}
-
-ReadingComposer::ReadingComposer(ReadingDisplay& display, const char* lineBreak)
-    : display_(display), lineBreak_(lineBreak), lineBreakLength_(std::strlen(lineBreak)) {}
-
-bool ReadingComposer::Show(const DecodedReading& reading) {
-    if (!several_)
-        return display_.Replace(reading.text, reading.shown);
-    const char* label = ReadingLabel(reading.charset);
-    return display_.Append(label, std::strlen(label)) &&
-           display_.Append(reading.text, reading.shown) &&
-           display_.Append(lineBreak_, lineBreakLength_);
 }
 
 // ---- Encode ----
