@@ -21,8 +21,6 @@
 
 namespace {
 
-const char* const kNames[] = {"SJIS", "EUC", "UTF8", "UTF16"};
-
 bool IsWellFormed(const std::string& text) {
     return WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text.data()), text.size()) ==
            text.size();
@@ -53,7 +51,7 @@ std::string ReadExactly(CharsetIndex charset, const std::string& text, StandardO
     const size_t size = StandardReadingRoom(text.size());
     ExactArea room(size);
     *counts = ReadStandard(charset, input.data(), text.size(), options, room.data());
-    CheckWritten(kNames[charset], room, size, *counts, ReplacementsIn(text), text);
+    CheckWritten(CharsetName(charset), room, size, *counts, ReplacementsIn(text), text);
     return std::string(room.data(), counts->length);
 }
 
@@ -73,7 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StandardReading counts;
         readings[c] = ReadExactly(charset, text, options, &counts);
         if (plain)
-            FUZZ_CHECK(readings[c] == text, std::string(kNames[c]) + " of " + Visible(text));
+            FUZZ_CHECK(readings[c] == text, std::string(CharsetName(static_cast<CharsetIndex>(c))) +
+                                                " of " + Visible(text));
 
         // The decoder alone, on the same bytes.
         ExactArea bytes = ExactCopy(text);
@@ -99,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const WholeReading& whole = best.wholes[i];
         FUZZ_CHECK(std::string(whole.text, whole.counts.length) == readings[whole.charset] &&
                        whole.text[whole.counts.length] == 0,
-                   std::string(kNames[whole.charset]) + " whole reading of " + Visible(text));
+                   std::string(CharsetName(whole.charset)) + " whole reading of " + Visible(text));
     }
     if (!best.byParts) {
         FUZZ_CHECK(std::string(out.data(), best.reading.length) == readings[best.charset],

@@ -162,7 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (utf16Mode != (candidate == kCharsetUtf16))
                 continue;
             FUZZ_CHECK(kept.readings[c] == DecodeSelected(escaped, candidate),
-                       std::string(kNames[c]) + " reading of the entry from " + Visible(escaped));
+                       std::string(CharsetName(candidate)) + " reading of the entry from " +
+                           Visible(escaped));
         }
     }
 
