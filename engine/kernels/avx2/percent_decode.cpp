@@ -52,9 +52,7 @@ VARNOKE_AVX2 inline size_t PutKept(uint64_t lane, unsigned kept, uint8_t* out) {
     return static_cast<size_t>(_mm_popcnt_u32(kept));
 }
 
-// Decodes the block at `p` into `out`, sets `written`, and returns the text
-// it took (past the block where its last escapes end behind it); 0 where a
-// "%" starts no two-digit escape.
+// A scalar::PercentBlock: 0 where a "%" starts no two-digit escape.
 VARNOKE_AVX2 size_t DecodeBlock(const char* p, uint8_t* out, size_t* written) {
     const __m256i bytes = Load(p);
     const __m256i plus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('+'));
@@ -91,20 +89,7 @@ VARNOKE_AVX2 size_t DecodeBlock(const char* p, uint8_t* out, size_t* written) {
 }  // namespace
 
 VARNOKE_AVX2 size_t PercentDecode(const char* text, uint8_t* out) {
-    const char* p = text;
-    const char* const end = text + std::strlen(text);
-    uint8_t* o = out;
-    while (static_cast<size_t>(end - p) >= kBlockReach) {
-        size_t written;
-        const size_t taken = DecodeBlock(p, o, &written);
-        if (taken == 0) {
-            o = scalar::PercentDecodeUpTo(p, p + kBlock, o);
-        } else {
-            p += taken;
-            o += written;
-        }
-    }
-    return scalar::FinishPercentDecode(p, o, out);
+    return scalar::PercentDecodeInBlocks<kBlock, kBlockReach, DecodeBlock>(text, out);
 }
 
 }  // namespace kernels::avx2

@@ -38,9 +38,7 @@ VARNOKE_AVX512 inline __mmask64 HexDigits(__m512i bytes, __m512i* values) {
     return isDigit | isLetter;
 }
 
-// Decodes the block at `p` into `out`, sets `written`, and returns the text
-// it took (past the block where its last escapes end behind it); 0 where a
-// "%" starts no two-digit escape.
+// A scalar::PercentBlock: 0 where a "%" starts no two-digit escape.
 VARNOKE_AVX512 size_t DecodeBlock(const char* p, uint8_t* out, size_t* written) {
     const __m512i bytes = Load(p);
     const __mmask64 plus = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
@@ -71,20 +69,7 @@ VARNOKE_AVX512 size_t DecodeBlock(const char* p, uint8_t* out, size_t* written) 
 }  // namespace
 
 VARNOKE_AVX512 size_t PercentDecode(const char* text, uint8_t* out) {
-    const char* p = text;
-    const char* const end = text + std::strlen(text);
-    uint8_t* o = out;
-    while (static_cast<size_t>(end - p) >= kBlockReach) {
-        size_t written;
-        const size_t taken = DecodeBlock(p, o, &written);
-        if (taken == 0) {
-            o = scalar::PercentDecodeUpTo(p, p + kBlock, o);
-        } else {
-            p += taken;
-            o += written;
-        }
-    }
-    return scalar::FinishPercentDecode(p, o, out);
+    return scalar::PercentDecodeInBlocks<kBlock, kBlockReach, DecodeBlock>(text, out);
 }
 
 }  // namespace kernels::avx512

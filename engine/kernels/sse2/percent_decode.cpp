@@ -7,8 +7,6 @@
 #if VARNOKE_SSE2_KERNELS
 #include <emmintrin.h>
 
-#include <cstring>
-
 #include "kernels/scalar/percent_decode.h"
 
 namespace kernels::sse2 {
@@ -17,32 +15,22 @@ namespace {
 
 constexpr size_t kBlock = 16;
 
-// Copies the block at `p` to `out` if it holds no "%"; false if it does.
-bool CopyPlainBlock(const char* p, uint8_t* out) {
+// A scalar::PercentBlock: a block without a "%" copied, 0 for any other.
+size_t CopyPlainBlock(const char* p, uint8_t* out, size_t* written) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('%'))) != 0)
-        return false;
+        return 0;
     const __m128i plus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('+'));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                      _mm_sub_epi8(bytes, _mm_and_si128(plus, _mm_set1_epi8('+' - ' '))));
-    return true;
+    *written = kBlock;
+    return kBlock;
 }
 
 }  // namespace
 
 size_t PercentDecode(const char* text, uint8_t* out) {
-    const char* p = text;
-    const char* const end = text + std::strlen(text);
-    uint8_t* o = out;
-    while (static_cast<size_t>(end - p) >= kBlock + 2) {
-        if (CopyPlainBlock(p, o)) {
-            p += kBlock;
-            o += kBlock;
-        } else {
-            o = scalar::PercentDecodeUpTo(p, p + kBlock, o);
-        }
-    }
-    return scalar::FinishPercentDecode(p, o, out);
+    return scalar::PercentDecodeInBlocks<kBlock, kBlock, CopyPlainBlock>(text, out);
 }
 
 }  // namespace kernels::sse2
