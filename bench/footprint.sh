@@ -5,7 +5,7 @@
 # Decode and Encode of a large text through its real window with the memory
 # its process used. Figures only: nothing here passes or fails on them.
 #   bench/footprint.sh [BUILD_DIR]   (default /tmp/varnoke-footprint)
-# Environment: FOOTPRINT_RUNS (start runs, default 10), FOOTPRINT_DECODE_KIB
+# Environment: FOOTPRINT_RUNS (start runs, default 21), FOOTPRINT_DECODE_KIB
 # (default 400), FOOTPRINT_ENCODE_KIB (default 64), FOOTPRINT_CONVERT_RUNS (3).
 # Wine carries no message of more than about 1 MB between processes, so the
 # escaped text that Decode gets (2.4 times its text) stays below that; the
@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-/tmp/varnoke-footprint}
-runs=${FOOTPRINT_RUNS:-10}
+runs=${FOOTPRINT_RUNS:-21}
 decode_kib=${FOOTPRINT_DECODE_KIB:-400}
 encode_kib=${FOOTPRINT_ENCODE_KIB:-64}
 convert_runs=${FOOTPRINT_CONVERT_RUNS:-3}
@@ -40,7 +40,7 @@ $cxx "${flags[@]}" -Iresources -Itests/support bench/footprint/footprint_probe.c
     -o "$out/footprint_probe.exe" -lpsapi
 
 size=$(stat -c %s "$out/varnoke.exe")
-echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 128 KiB)"
+echo "== varnoke.exe, release, stripped: $size bytes ($((size / 1024)) KiB; goal 96 KiB, CI fails above 128 KiB)"
 echo "== imported DLLs:"
 $triple-objdump -p "$out/varnoke.exe" | sed -n 's/^\tDLL Name: //p' | sort | sed 's/^/   /'
 scripts/check-imports "$out/varnoke.exe" | sed -n 's/.*; on first use: /   and on first use: /p'

@@ -5,6 +5,7 @@
 
 #include "best_reading.h"
 #include "charset_detection.h"
+#include "shown_reading.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
 #include "work_buffer.h"
@@ -56,14 +57,6 @@ private:
     DecodeSink& sink_;
     ConvertMemory& memory_;
 };
-
-// A box shows a reading up to its first zero. `mayHoldZero` false when the
-// decoded bytes hold none, so that the reading need not be searched.
-DecodedReading Shown(CharsetIndex charset, const char* text, size_t length, bool mayHoldZero) {
-    const void* zero = mayHoldZero ? std::memchr(text, '\0', length) : nullptr;
-    const size_t shown = zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : length;
-    return DecodedReading{charset, text, length, shown, 0, 0, 0};
-}
 
 // The kUtf8 readings of decoded bytes, one per candidate.
 ConvertStatus TakeUnicodeReadings(CandidateMask candidates, const uint8_t* decoded, size_t bytes,
@@ -205,28 +198,6 @@ ConvertStatus DecodeStandard(const char* text, size_t length, const DecodeOption
     return DecodeStandardBest(text, length, options, sink, memory);
 }
 
-}  // namespace
-
-ConvertStatus DecodeInBlock(char* work, const DecodeLayout& layout, bool autoDetect,
-                            CharsetIndex selected, DecodeSink& sink) {
-    const DecodedEscapes decoded = DecodeEscapes(work, layout, autoDetect, selected);
-    const CandidateMask candidates = sink.Chosen(decoded.choice);
-    for (int i = 0; i < kCharsetCount; ++i) {
-        const CharsetIndex charset = static_cast<CharsetIndex>(i);
-        if (!(candidates & CandidateOf(charset)))
-            continue;
-        const CodePageReading made = ReadCodePage(work, layout, decoded.bytes, charset);
-        DecodedReading reading = Shown(charset, made.text, made.length, true);
-        reading.lacked = made.lacked;
-        reading.lackedShown = made.lackedShown;
-        if (!sink.Take(reading))
-            return ConvertStatus::kStopped;
-    }
-    return ConvertStatus::kDone;
-}
-
-namespace {
-
 // Decode with the memory of a caller, or (`freshArea`) with memory of its own
 // and a zero-filled WorkBuffer as the window's commands take.
 ConvertStatus DecodeWith(const char* text, size_t length, const DecodeOptions& options,
@@ -262,46 +233,6 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
         return DecodeWith(text, length, options, sink, *memory, false);
     ConvertMemory own;
     return DecodeWith(text, length, options, sink, own, true);
-}
-
-ReadingComposer::ReadingComposer(ReadingDisplay& display, const char* lineBreak)
-    : display_(display), lineBreak_(lineBreak), lineBreakLength_(std::strlen(lineBreak)) {}
-
-size_t LabelOf(const DecodedReading& reading, char* out) {
-    size_t length = 0;
-    auto add = [&](const char* text) {
-        const size_t size = std::strlen(text);
-        std::memcpy(out + length, text, size);
-        length += size;
-    };
-    if (!reading.byParts) {
-        add(ReadingLabel(reading.charset));
-    } else {
-        CandidateMask named = 0;
-        for (size_t i = 0; i < reading.partCount; ++i) {
-            const CharsetIndex charset = reading.parts[i].charset;
-            if (named & CandidateOf(charset))
-                continue;
-            if (named)
-                add("+");
-            named |= CandidateOf(charset);
-            add(CharsetName(charset));
-        }
-        if (!named)
-            add(CharsetName(reading.charset));
-        add(": ");
-    }
-    out[length] = '\0';
-    return length;
-}
-
-bool ReadingComposer::Show(const DecodedReading& reading) {
-    if (!several_)
-        return display_.Replace(reading.text, reading.shown);
-    char label[kLongestPartsLabel + 1];
-    const size_t labelLength = LabelOf(reading, label);
-    return display_.Append(label, labelLength) && display_.Append(reading.text, reading.shown) &&
-           display_.Append(lineBreak_, lineBreakLength_);
 }
 
 // ---- Encode ----

@@ -49,16 +49,16 @@ const char* ReadingLabel(CharsetIndex charset) {
 
 namespace {
 
-// One loop per mode, so that the mode is not tested once per character.
-template <bool kUtf16Mode>
-size_t PercentDecodeIn(const char* text, uint8_t* out) {
+// UTF-16 mode: a zero behind each byte but those of "%u" escapes. The other
+// mode is a kernel (kernels/*/percent_decode.cpp).
+size_t PercentDecodeUtf16(const char* text, uint8_t* out) {
     uint8_t* const start = out;
     const char* p = text;
     while (*p) {
         const size_t bytes = PercentDecodeStep(p, out);
         out += bytes;
         // A "%u" escape is a whole unit already, so no zero goes behind it.
-        if (kUtf16Mode && bytes == 1)
+        if (bytes == 1)
             *out++ = 0;
     }
     out[0] = 0;
@@ -69,7 +69,8 @@ size_t PercentDecodeIn(const char* text, uint8_t* out) {
 }  // namespace
 
 size_t PercentDecode(const char* text, uint8_t* out, bool utf16Mode) {
-    return utf16Mode ? PercentDecodeIn<true>(text, out) : PercentDecodeIn<false>(text, out);
+    return utf16Mode ? PercentDecodeUtf16(text, out)
+                     : kernels::ChosenAtStart().percentDecode(text, out);
 }
 
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room) {

@@ -120,14 +120,3 @@ EncodedText EncodeInWorkArea(char* work, const EncodeLayout& layout, size_t text
     *end = '\0';
     return EncodedText{result, static_cast<size_t>(end - result)};
 }
-
-void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    for (size_t i = 0; i + 1 < length; ++i) {
-        if (!IsCp932LeadByte(p[i]) || !IsCp932TrailByte(p[i + 1]))
-            continue;
-        if (IsBeyondJisRows(p[i]))
-            report.Lacked(i, Cp932PairUnit(p[i], p[i + 1]), EncodeLack::kUserDefinedInEuc);
-        ++i;
-    }
-}

@@ -5,8 +5,13 @@
 // for a start of the input, in every room; in buffers of exactly that size, so
 // that AddressSanitizer sees any read or write outside.
 //
-// Input: any bytes, read as EUC-JP and as UTF-8. Its slices are taken from its
-// first kSliceBytes bytes; the whole input is taken too.
+// The kernels chosen at run time (percent-decoding, UTF-8 validation) are
+// compared likewise in every set that this processor runs, on longer slices
+// (their widest block is 64 bytes), every byte of their output room included.
+//
+// Input: any bytes, read as EUC-JP, as UTF-8 and as percent-encoded text. Its
+// slices are taken from its first kSliceBytes bytes (kRunTimeSliceBytes for
+// the kernels chosen at run time); the whole input is taken too.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -107,9 +112,47 @@ void Compare(const Implementation& set, const Slice& slice, bool everyRoom) {
         CompareInRoom(set, slice, room);
 }
 
+constexpr size_t kRunTimeSliceBytes = 150;  // two blocks of 64 and what they read behind
+constexpr uint8_t kUnwritten = 0xA5;
+
+// The whole room of PercentDecode (the bytes of the text at most, then two
+// zeros), filled with kUnwritten before, and its result.
+std::pair<std::string, size_t> PercentDecodeIn(kernels::PercentDecodeKernel kernel,
+                                               const Slice& slice) {
+    const size_t room = slice.length() + 2;
+    std::vector<uint8_t> out(room, kUnwritten);
+    const size_t written = kernel(slice.text(), out.data());
+    return {std::string(out.begin(), out.end()), written};
+}
+
+void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
+    static const kernels::PercentDecodeKernel scalar = kernels::scalar::PercentDecode;
+    const std::string bytes = Visible(std::string(slice.text(), slice.length()));
+    FUZZ_CHECK(PercentDecodeIn(set.percentDecode, slice) == PercentDecodeIn(scalar, slice),
+               std::string("PercentDecode ") + set.name + " against scalar, bytes " + bytes);
+    FUZZ_CHECK(set.wellFormedUtf8Length(slice.bytes(), slice.length()) ==
+                   kernels::scalar::WellFormedUtf8Length(slice.bytes(), slice.length()),
+               std::string("WellFormedUtf8Length ") + set.name + " against scalar, bytes " + bytes);
+}
+
+void FuzzRunTimeKernels(const uint8_t* data, size_t size) {
+    const kernels::RunTimeKernels* sets;
+    const size_t count = kernels::RunnableKernelSets(&sets);
+    const size_t sliced = std::min(size, kRunTimeSliceBytes);
+    for (size_t i = 1; i < count; ++i) {
+        for (size_t start = 0; start <= sliced; ++start) {
+            for (size_t length = 0; start + length <= sliced; ++length)
+                CompareRunTime(sets[i], Slice(data + start, length, start % kAlignments));
+        }
+        if (size > sliced)
+            CompareRunTime(sets[i], Slice(data, size, 0));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzRunTimeKernels(data, size);
     const size_t sliced = std::min(size, kSliceBytes);
     for (const Implementation& set : kVectorSets) {
         for (size_t start = 0; start <= sliced; ++start) {

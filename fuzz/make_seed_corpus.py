@@ -68,6 +68,11 @@ KERNELS = [
     "\u0800\ud7ff\ue000\uffff\u00e9\u00a9 0123456789abcdef".encode("utf-8", "surrogatepass"),
     b"0123456789abcd\xE3\x81\x82\xE3\x81\x82" * 3, b"\xE3\x81" * 20,
     b"\xED\xA0\x80\xE0\x80\x80\xC0\xAF\xF5\xFF" * 4, b"\xE3\x81\x82" * 5 + b"\x00" + b"a" * 20,
+    # Percent-encoded text: escapes across the ends of blocks of 16, 32 and 64
+    # bytes, plain runs, "+", and a "%" that starts no two-digit escape.
+    b"/%E6%A4%9C%E7%B4%A2/%E6%97%A5%E6%9C%AC%E8%AA%9E?q=%e3%81%82+x&p=12" * 3,
+    b"a" * 61 + b"%41%42" + b"b" * 62 + b"%4" + b"%u3042%%zz%G1+" * 4,
+    b"%41" * 50, b"plain+text/with/no/escape/at/all?" * 5 + b"%",
 ]
 
 NUMBERS = [

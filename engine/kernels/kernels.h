@@ -6,9 +6,12 @@
 // length.
 //
 // Which implementation the engine runs is chosen here, once, for the whole
-// build: namespace `chosen`. Building with VARNOKE_SCALAR_ONLY (the CMake
-// option of that name) leaves the scalar twins alone, so that the tests run
-// them too.
+// build: namespace `chosen`. Kernels that have AVX2 and AVX-512 versions too
+// (built with those instruction sets function by function, so that the build
+// needs none of them) are chosen once more, at their first call, from what
+// the processor has: `ChosenAtStart` (kernels/chosen_at_start.cpp). Building
+// with VARNOKE_SCALAR_ONLY (the CMake option of that name) leaves the scalar
+// twins alone, so that the tests run them too.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +20,20 @@
 #if defined(__SSE2__) && !defined(VARNOKE_SCALAR_ONLY)
 #define VARNOKE_SSE2_KERNELS 1
 #endif
+#if VARNOKE_SSE2_KERNELS && defined(__x86_64__) && defined(__GNUC__)
+#define VARNOKE_RUN_TIME_KERNELS 1
+#endif
 
 // The kernels of each implementation; the engine's public functions of the
 // same names (decode.h, unicode_readings.h, code_page.h) say what they do.
 namespace kernels {
 
+// PercentDecode(text, out, false) of decode.h.
+using PercentDecodeKernel = size_t (*)(const char* text, uint8_t* out);
+using WellFormedUtf8LengthKernel = size_t (*)(const uint8_t* text, size_t length);
+
 namespace scalar {
+size_t PercentDecode(const char* text, uint8_t* out);
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
@@ -30,6 +41,7 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native
 
 #if VARNOKE_SSE2_KERNELS
 namespace sse2 {
+size_t PercentDecode(const char* text, uint8_t* out);
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);
@@ -38,5 +50,27 @@ namespace chosen = sse2;
 #else
 namespace chosen = scalar;
 #endif
+
+#if VARNOKE_RUN_TIME_KERNELS
+namespace avx2 {  // with BMI2
+size_t PercentDecode(const char* text, uint8_t* out);
+}  // namespace avx2
+namespace avx512 {  // BW and VBMI2, with BMI2
+size_t PercentDecode(const char* text, uint8_t* out);
+size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+}  // namespace avx512
+#endif
+
+// The implementations of the kernels chosen at run time, and the name of
+// their instruction set ("avx512", "avx2", "sse2" or "scalar").
+struct RunTimeKernels {
+    const char* name;
+    PercentDecodeKernel percentDecode;
+    WellFormedUtf8LengthKernel wellFormedUtf8Length;
+};
+// The last, and widest, of the sets that this processor runs.
+const RunTimeKernels& ChosenAtStart();
+// Every set that this processor runs, the scalar one first; returns how many.
+size_t RunnableKernelSets(const RunTimeKernels** sets);
 
 }  // namespace kernels
