@@ -13,8 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "best_reading.h"
+#include "convert.h"
 #include "fuzz_support.h"
 #include "standard_readings.h"
 #include "unicode_readings.h"
@@ -51,9 +53,24 @@ std::string ReadExactly(CharsetIndex charset, const std::string& text, StandardO
     const size_t size = StandardReadingRoom(text.size());
     ExactArea room(size);
     *counts = ReadStandard(charset, input.data(), text.size(), options, room.data());
-    CheckWritten(CharsetName(charset), room, size, *counts, ReplacementsIn(text), text);
+    CheckWritten(kCharsetNames[charset], room, size, *counts, ReplacementsIn(text), text);
     return std::string(room.data(), counts->length);
 }
+
+// The entry's readings by standard rules, as its sink gets them.
+class StandardReadings final : public DecodeSink {
+public:
+    bool Take(const DecodedReading& reading) override {
+        texts.emplace_back(reading.text, reading.length);
+        best.push_back(reading.best);
+        byParts.push_back(reading.byParts);
+        replacements.push_back(reading.replacements);
+        return true;
+    }
+    std::vector<std::string> texts;
+    std::vector<bool> best, byParts;
+    std::vector<size_t> replacements;
+};
 
 }  // namespace
 
@@ -71,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         StandardReading counts;
         readings[c] = ReadExactly(charset, text, options, &counts);
         if (plain)
-            FUZZ_CHECK(readings[c] == text, std::string(CharsetName(static_cast<CharsetIndex>(c))) +
-                                                " of " + Visible(text));
+            FUZZ_CHECK(readings[c] == text, std::string(kCharsetNames[c]) + " of " + Visible(text));
 
         // The decoder alone, on the same bytes.
         ExactArea bytes = ExactCopy(text);
@@ -96,9 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(best.wholeCount >= 3, "the whole readings of " + Visible(text));
     for (int i = 0; i < best.wholeCount; ++i) {
         const WholeReading& whole = best.wholes[i];
-        FUZZ_CHECK(std::string(whole.text, whole.counts.length) == readings[whole.charset] &&
-                       whole.text[whole.counts.length] == 0,
-                   std::string(CharsetName(whole.charset)) + " whole reading of " + Visible(text));
+        // A long text's charset that fails on its beginning is not read on.
+        if (text.size() > 16 * 1024 && whole.counts.length == 0 && whole.counts.replacements == 1)
+            continue;
+        FUZZ_CHECK(
+            std::string(whole.text, whole.counts.length) == readings[whole.charset] &&
+                whole.text[whole.counts.length] == 0,
+            std::string(kCharsetNames[whole.charset]) + " whole reading of " + Visible(text));
     }
     if (!best.byParts) {
         FUZZ_CHECK(std::string(out.data(), best.reading.length) == readings[best.charset],
@@ -112,6 +132,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                        "the parts of " + Visible(text));
             end = parts[i].start + parts[i].length;
         }
+    }
+
+    // The entry by standard rules hands the best reading first, alone flagged
+    // best, then the other readings without U+FFFD, each text once.
+    StandardReadings entry;
+    const DecodeOptions decodeOptions{true, kCharsetUtf8, TextForm::kUtf8, DecodeRules::kStandard,
+                                      options.keepPlus};
+    FUZZ_CHECK(Decode(input.data(), text.size(), decodeOptions, entry) == ConvertStatus::kDone,
+               "the entry refused " + Visible(text));
+    FUZZ_CHECK(!entry.texts.empty() && entry.best[0] &&
+                   entry.texts[0] == std::string(out.data(), best.reading.length) &&
+                   entry.byParts[0] == best.byParts,
+               "the entry's best reading of " + Visible(text));
+    for (size_t i = 1; i < entry.texts.size(); ++i) {
+        FUZZ_CHECK(!entry.best[i] && !entry.byParts[i] && entry.replacements[i] == 0,
+                   "the entry's other readings of " + Visible(text));
+        for (size_t j = 0; j < i; ++j)
+            FUZZ_CHECK(entry.texts[i] != entry.texts[j], "a reading twice of " + Visible(text));
     }
     return 0;
 }

@@ -161,9 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const bool utf16Mode = kept.candidates == kCandidateUtf16;
             if (utf16Mode != (candidate == kCharsetUtf16))
                 continue;
-            FUZZ_CHECK(kept.readings[c] == DecodeSelected(escaped, candidate),
-                       std::string(CharsetName(candidate)) + " reading of the entry from " +
-                           Visible(escaped));
+            FUZZ_CHECK(
+                kept.readings[c] == DecodeSelected(escaped, candidate),
+                std::string(kCharsetNames[c]) + " reading of the entry from " + Visible(escaped));
         }
     }
 
