@@ -32,21 +32,12 @@ struct Writer {
         reading.zeros += code == 0;
         reading.length += WriteUtf8(code, out + reading.length);
     }
-    // A unit from a table, 0 where the bytes form no character. Kana and
-    // kanji, nearly every unit of a Japanese text, take three bytes: that
-    // form comes first.
+    // A unit from a table, 0 where the bytes form no character.
     void TableUnit(char16_t unit) {
-        if (unit >= 0x800) {
-            char* o = out + reading.length;
-            o[0] = static_cast<char>(0xE0 | unit >> 12);
-            o[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-            o[2] = static_cast<char>(0x80 | (unit & 0x3F));
-            reading.length += 3;
-        } else if (unit == 0) {
+        if (unit == 0)
             Replacement();
-        } else {
-            reading.length += WriteUtf8(unit, out + reading.length);
-        }
+        else
+            reading.length += WriteTableUnitUtf8(unit, out + reading.length);
     }
     void Copy(const uint8_t* bytes, size_t count) {
         std::memcpy(out + reading.length, bytes, count);

@@ -11,25 +11,15 @@
 
 namespace {
 
-// Writes a unit of code page 932, or U+FFFD for 0 (no character). Kana and
-// kanji, nearly every unit of a Japanese text, take three bytes: that form
-// comes first.
+// Writes a unit of code page 932, or U+FFFD for 0 (no character).
 inline void PutCp932Unit(char16_t unit, char* out, UnicodeReading& reading) {
-    if (unit >= 0x800) {
-        char* o = out + reading.length;
-        o[0] = static_cast<char>(0xE0 | unit >> 12);
-        o[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        o[2] = static_cast<char>(0x80 | (unit & 0x3F));
-        reading.length += 3;
-        return;
-    }
     if (unit == 0) {
         std::memcpy(out + reading.length, kReplacementUtf8, 3);
         reading.length += 3;
         ++reading.replacements;
         return;
     }
-    reading.length += WriteUtf8(unit, out + reading.length);
+    reading.length += WriteTableUnitUtf8(unit, out + reading.length);
 }
 
 // The well-formed runs go out as they are, each ill-formed part as U+FFFD.

@@ -92,3 +92,16 @@ inline size_t WriteUtf8(uint32_t code, char* out) {
     out[3] = static_cast<char>(0x80 | (code & 0x3F));
     return 4;
 }
+
+// WriteUtf8 for a unit of a code page's table (no surrogate, not zero). Kana
+// and kanji, nearly every unit of a Japanese text, take three bytes: that form
+// is tried first.
+inline size_t WriteTableUnitUtf8(char16_t unit, char* out) {
+    if (unit >= 0x800) {
+        out[0] = static_cast<char>(0xE0 | unit >> 12);
+        out[1] = static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (unit & 0x3F));
+        return 3;
+    }
+    return WriteUtf8(unit, out);
+}
