@@ -312,7 +312,7 @@ test("a result longer than the browser can show is refused with a message, while
 
 test("a long result shows its start, and Copy, Encode and Decode take the whole", async () => {
   await withPage({ permissions: ["clipboard-read", "clipboard-write"] }, async (page) => {
-    const start = 1 << 18;
+    const start = 3 << 16;
     // 100,000 "あ" make 900,000 characters of UTF-8 escapes.
     const escapes = "%e3%81%82".repeat(100_000);
     await page.evaluate(() => {
@@ -321,13 +321,16 @@ test("a long result shows its start, and Copy, Encode and Decode take the whole"
     await page.check("#utf8");
     await page.click("#encode");
     await answered(page);
-    const note = "エンコード文字列の欄には全 900,000 字のうち先頭の 262,144 字だけを表示しています。Copy・Encode・Decode は全体を使います";
+    const note = "エンコード文字列の欄には全 900,000 字のうち先頭の 196,608 字だけを表示しています。Copy・Save・Encode・Decode は全体を使います";
     assert.ok((await page.inputValue("#encoded")) === escapes.slice(0, start), "the box shows the start");
     assert.equal(await page.evaluate(() => document.getElementById("encoded").readOnly), true);
-    assert.equal(await page.innerText("#encoded-note"), note);
+    assert.equal(await page.innerText("#encoded-note-text"), note);
     assert.equal(await page.textContent("#status"), note);
     await page.click("#copy");
     assert.ok((await page.evaluate(() => navigator.clipboard.readText())) === escapes, "Copy copies the whole");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#encoded-save")]);
+    assert.equal(download.suggestedFilename(), "encoded.txt");
+    assert.ok(readFileSync(await download.path(), "utf8") === escapes, "Save saves the whole");
     await page.uncheck("#auto");
     await page.click("#decode");
     await answered(page);
@@ -341,12 +344,14 @@ test("a long result shows its start, and Copy, Encode and Decode take the whole"
     await page.click("#decode");
     await answered(page);
     assert.ok((await page.inputValue("#plain")) === "A".repeat(start), "the box shows the start");
-    assert.match(await page.innerText("#plain-note"), /^デコード文字列の欄には全 300,000 字のうち先頭の 262,144 字/);
+    assert.match(await page.innerText("#plain-note-text"), /^デコード文字列の欄には全 300,000 字のうち先頭の 196,608 字/);
     assert.match(await page.textContent("#status"), /デコード文字列の欄には全 300,000 字/);
     await page.click("#encode");
     await answered(page);
     await page.click("#copy");
     assert.ok((await page.evaluate(() => navigator.clipboard.readText())) === "A".repeat(300_000), "Encode wrote the whole");
+    const [decodedFile] = await Promise.all([page.waitForEvent("download"), page.click("#plain-save")]);
+    assert.equal(decodedFile.suggestedFilename(), "decoded.txt");
 
     await page.click("#clear");
     assert.equal(await page.isHidden("#encoded-note"), true);

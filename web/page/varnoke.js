@@ -193,7 +193,7 @@ function engineWorker() {
   // 1 ms for a thousand Japanese characters, a third of that for escapes): a
   // longer result shows its start, read-only, and the whole is kept for Copy,
   // the next Encode or Decode, and Paste.
-  const boxLimit = 1 << 18;
+  const boxLimit = 3 << 16;
 
   // ---- Texts: Japanese where the browser asks for it, else English ----
 
@@ -234,8 +234,10 @@ function engineWorker() {
       queryValue: (n) => `クエリ ${n} の値`,
       fragment: "フラグメント",
       workArea: "作業領域が確保できませんでした。　　",
+      saveEncoded: "エンコード文字列の全体を .txt に保存",
+      savePlain: "デコード文字列の全体を .txt に保存",
       boxStart: (label, shown, length) =>
-        `${label}の欄には全 ${length.toLocaleString("ja")} 字のうち先頭の ${shown.toLocaleString("ja")} 字だけを表示しています。Copy・Encode・Decode は全体を使います`,
+        `${label}の欄には全 ${length.toLocaleString("ja")} 字のうち先頭の ${shown.toLocaleString("ja")} 字だけを表示しています。Copy・Save・Encode・Decode は全体を使います`,
       tooLong: (length) => `結果が ${length.toLocaleString("ja")} 字になり、ブラウザの欄に収まらないため表示しません。`,
       decoding: "デコードしています…",
       encoding: "エンコードしています…",
@@ -296,8 +298,10 @@ function engineWorker() {
       queryValue: (n) => `Query ${n} value`,
       fragment: "Fragment",
       workArea: "No work area could be had for this text.",
+      saveEncoded: "Save the whole encoded text as a .txt file",
+      savePlain: "Save the whole decoded text as a .txt file",
       boxStart: (label, shown, length) =>
-        `The ${label.toLowerCase()} box shows the first ${shown.toLocaleString("en")} of its ${length.toLocaleString("en")} characters; Copy, Encode and Decode take the whole`,
+        `The ${label.toLowerCase()} box shows the first ${shown.toLocaleString("en")} of its ${length.toLocaleString("en")} characters; Copy, Save, Encode and Decode take the whole`,
       tooLong: (length) => `The result has ${length.toLocaleString("en")} characters, more than the browser's box can hold: it is not shown.`,
       decoding: "Decoding…",
       encoding: "Encoding…",
@@ -331,6 +335,7 @@ function engineWorker() {
     for (const element of document.querySelectorAll("[data-text]")) element.textContent = texts[element.dataset.text];
     for (const element of document.querySelectorAll("[data-placeholder]"))
       element.placeholder = texts[element.dataset.placeholder];
+    for (const element of document.querySelectorAll("[data-title]")) element.title = texts[element.dataset.title];
     for (const element of document.querySelectorAll("[data-label]"))
       element.setAttribute("aria-label", texts[element.dataset.label]);
   }
@@ -406,8 +411,8 @@ function engineWorker() {
 
   const wholeTexts = new Map();
   const boxNotes = new Map([
-    [encodedBox, { note: $("encoded-note"), label: "encodedLabel" }],
-    [plainBox, { note: $("plain-note"), label: "plainLabel" }],
+    [encodedBox, { note: $("encoded-note"), label: "encodedLabel", file: "encoded.txt" }],
+    [plainBox, { note: $("plain-note"), label: "plainLabel", file: "decoded.txt" }],
   ]);
 
   function boxStartNote(box) {
@@ -427,7 +432,7 @@ function engineWorker() {
     box.value = shown;
     box.readOnly = shown !== text;
     const { note } = boxNotes.get(box);
-    note.textContent = boxStartNote(box);
+    note.firstElementChild.textContent = boxStartNote(box);
     note.hidden = shown === text;
   }
 
@@ -439,6 +444,17 @@ function engineWorker() {
 
   function boxText(box) {
     return heldText(box) ?? box.value;
+  }
+
+  // The whole text as a file the browser downloads: a blob: address of the
+  // page's own, so nothing leaves it.
+  function saveBox(box) {
+    const address = URL.createObjectURL(new Blob([boxText(box)], { type: "text/plain;charset=utf-8" }));
+    const link = document.createElement("a");
+    link.href = address;
+    link.download = boxNotes.get(box).file;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(address), 60000);
   }
 
   // ---- The status line ----
@@ -854,6 +870,7 @@ function engineWorker() {
   encodedBox.addEventListener("input", forgetDetection);
   $("encode").addEventListener("click", runEncode);
   $("decode").addEventListener("click", runDecode);
+  for (const box of boxNotes.keys()) boxNotes.get(box).note.querySelector("button").addEventListener("click", () => saveBox(box));
   $("copy").addEventListener("click", () => copyText(boxText(encodedBox), texts.copiedEncoded));
   $("paste").addEventListener("click", pasteAndDecode);
   $("clear").addEventListener("click", clearBoxes);
