@@ -335,6 +335,16 @@ test("a long result shows its start, and Copy, Encode and Decode take the whole"
     await page.click("#decode");
     await answered(page);
     assert.ok((await page.inputValue("#plain")) === "あ".repeat(100_000), "Decode reads the whole");
+    // Paste at the start goes into the whole text, which is decoded.
+    await page.evaluate(async () => {
+      await navigator.clipboard.writeText("%41");
+      document.getElementById("encoded").setSelectionRange(0, 0);
+    });
+    await page.click("#paste");
+    await answered(page);
+    assert.ok((await page.inputValue("#plain")) === "A" + "あ".repeat(100_000), "Paste keeps the whole");
+    assert.match(await page.innerText("#encoded-note-text"), /全 900,003 字/);
+    assert.deepEqual(await violations(page), [], "with a long result's note");
 
     // A decoded text as long: its start shown, and Encode writes the whole.
     await page.click("#clear");
