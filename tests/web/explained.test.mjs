@@ -309,3 +309,63 @@ test("a result longer than the browser can show is refused with a message, while
     assert.equal(await page.isHidden("#progress"), true);
   });
 });
+
+test("a long result shows its start, and Copy, Encode and Decode take the whole", async () => {
+  await withPage({ permissions: ["clipboard-read", "clipboard-write"] }, async (page) => {
+    const start = 3 << 16;
+    // 100,000 "あ" make 900,000 characters of UTF-8 escapes.
+    const escapes = "%e3%81%82".repeat(100_000);
+    await page.evaluate(() => {
+      document.getElementById("plain").value = "あ".repeat(100_000);
+    });
+    await page.check("#utf8");
+    await page.click("#encode");
+    await answered(page);
+    const note = "エンコード文字列の欄には全 900,000 字のうち先頭の 196,608 字だけを表示しています。Copy・Save・Encode・Decode は全体を使います";
+    assert.ok((await page.inputValue("#encoded")) === escapes.slice(0, start), "the box shows the start");
+    assert.equal(await page.evaluate(() => document.getElementById("encoded").readOnly), true);
+    assert.equal(await page.innerText("#encoded-note-text"), note);
+    assert.equal(await page.textContent("#status"), note);
+    await page.click("#copy");
+    assert.ok((await page.evaluate(() => navigator.clipboard.readText())) === escapes, "Copy copies the whole");
+    const [download] = await Promise.all([page.waitForEvent("download"), page.click("#encoded-save")]);
+    assert.equal(download.suggestedFilename(), "encoded.txt");
+    assert.ok(readFileSync(await download.path(), "utf8") === escapes, "Save saves the whole");
+    await page.uncheck("#auto");
+    await page.click("#decode");
+    await answered(page);
+    assert.ok((await page.inputValue("#plain")) === "あ".repeat(100_000), "Decode reads the whole");
+    // Paste at the start goes into the whole text, which is decoded.
+    await page.evaluate(async () => {
+      await navigator.clipboard.writeText("%41");
+      document.getElementById("encoded").setSelectionRange(0, 0);
+    });
+    await page.click("#paste");
+    await answered(page);
+    assert.ok((await page.inputValue("#plain")) === "A" + "あ".repeat(100_000), "Paste keeps the whole");
+    assert.match(await page.innerText("#encoded-note-text"), /全 900,003 字/);
+    assert.deepEqual(await violations(page), [], "with a long result's note");
+
+    // A decoded text as long: its start shown, and Encode writes the whole.
+    await page.click("#clear");
+    await page.evaluate(() => {
+      document.getElementById("encoded").value = "%41".repeat(300_000);
+    });
+    await page.click("#decode");
+    await answered(page);
+    assert.ok((await page.inputValue("#plain")) === "A".repeat(start), "the box shows the start");
+    assert.match(await page.innerText("#plain-note-text"), /^デコード文字列の欄には全 300,000 字のうち先頭の 196,608 字/);
+    assert.match(await page.textContent("#status"), /デコード文字列の欄には全 300,000 字/);
+    await page.click("#encode");
+    await answered(page);
+    await page.click("#copy");
+    assert.ok((await page.evaluate(() => navigator.clipboard.readText())) === "A".repeat(300_000), "Encode wrote the whole");
+    const [decodedFile] = await Promise.all([page.waitForEvent("download"), page.click("#plain-save")]);
+    assert.equal(decodedFile.suggestedFilename(), "decoded.txt");
+
+    await page.click("#clear");
+    assert.equal(await page.isHidden("#encoded-note"), true);
+    assert.equal(await page.isHidden("#plain-note"), true);
+    assert.equal(await page.evaluate(() => document.getElementById("encoded").readOnly), false);
+  });
+});

@@ -189,6 +189,12 @@ function engineWorker() {
   // result is refused before it is set, with a message.
   const showableLength = 1 << 26;
 
+  // A box lays its whole text out in one task of the main thread (here about
+  // 1 ms for a thousand Japanese characters, a third of that for escapes): a
+  // longer result shows its start, read-only, and the whole is kept for Copy,
+  // the next Encode or Decode, and Paste.
+  const boxLimit = 3 << 16;
+
   // ---- Texts: Japanese where the browser asks for it, else English ----
 
   const language = /^ja\b/i.test(navigator.languages?.[0] ?? navigator.language ?? "ja") ? "ja" : "en";
@@ -228,6 +234,10 @@ function engineWorker() {
       queryValue: (n) => `クエリ ${n} の値`,
       fragment: "フラグメント",
       workArea: "作業領域が確保できませんでした。　　",
+      saveEncoded: "エンコード文字列の全体を .txt に保存",
+      savePlain: "デコード文字列の全体を .txt に保存",
+      boxStart: (label, shown, length) =>
+        `${label}の欄には全 ${length.toLocaleString("ja")} 字のうち先頭の ${shown.toLocaleString("ja")} 字だけを表示しています。Copy・Save・Encode・Decode は全体を使います`,
       tooLong: (length) => `結果が ${length.toLocaleString("ja")} 字になり、ブラウザの欄に収まらないため表示しません。`,
       decoding: "デコードしています…",
       encoding: "エンコードしています…",
@@ -288,6 +298,10 @@ function engineWorker() {
       queryValue: (n) => `Query ${n} value`,
       fragment: "Fragment",
       workArea: "No work area could be had for this text.",
+      saveEncoded: "Save the whole encoded text as a .txt file",
+      savePlain: "Save the whole decoded text as a .txt file",
+      boxStart: (label, shown, length) =>
+        `The ${label.toLowerCase()} box shows the first ${shown.toLocaleString("en")} of its ${length.toLocaleString("en")} characters; Copy, Save, Encode and Decode take the whole`,
       tooLong: (length) => `The result has ${length.toLocaleString("en")} characters, more than the browser's box can hold: it is not shown.`,
       decoding: "Decoding…",
       encoding: "Encoding…",
@@ -321,6 +335,7 @@ function engineWorker() {
     for (const element of document.querySelectorAll("[data-text]")) element.textContent = texts[element.dataset.text];
     for (const element of document.querySelectorAll("[data-placeholder]"))
       element.placeholder = texts[element.dataset.placeholder];
+    for (const element of document.querySelectorAll("[data-title]")) element.title = texts[element.dataset.title];
     for (const element of document.querySelectorAll("[data-label]"))
       element.setAttribute("aria-label", texts[element.dataset.label]);
   }
@@ -392,10 +407,61 @@ function engineWorker() {
     return queue;
   }
 
+  // ---- The boxes: the whole text, of which a long one shows its start ----
+
+  const wholeTexts = new Map();
+  const boxNotes = new Map([
+    [encodedBox, { note: $("encoded-note"), label: "encodedLabel", file: "encoded.txt" }],
+    [plainBox, { note: $("plain-note"), label: "plainLabel", file: "decoded.txt" }],
+  ]);
+
+  function boxStartNote(box) {
+    const whole = heldText(box);
+    if (whole === undefined) return "";
+    return texts.boxStart(texts[boxNotes.get(box).label], box.value.length, whole.length);
+  }
+
+  function setBox(box, text) {
+    let shown = text;
+    if (text.length > boxLimit) {
+      // Never half a surrogate pair at the cut.
+      const end = /[\uD800-\uDBFF]/.test(text[boxLimit - 1]) ? boxLimit - 1 : boxLimit;
+      shown = text.slice(0, end);
+      wholeTexts.set(box, { whole: text, shown });
+    } else wholeTexts.delete(box);
+    box.value = shown;
+    box.readOnly = shown !== text;
+    const { note } = boxNotes.get(box);
+    note.firstElementChild.textContent = boxStartNote(box);
+    note.hidden = shown === text;
+  }
+
+  // The whole text while the box still shows its start, else undefined.
+  function heldText(box) {
+    const held = wholeTexts.get(box);
+    return held && held.shown === box.value ? held.whole : undefined;
+  }
+
+  function boxText(box) {
+    return heldText(box) ?? box.value;
+  }
+
+  // The whole text as a file the browser downloads: a blob: address of the
+  // page's own, so nothing leaves it.
+  function saveBox(box) {
+    const address = URL.createObjectURL(new Blob([boxText(box)], { type: "text/plain;charset=utf-8" }));
+    const link = document.createElement("a");
+    link.href = address;
+    link.download = boxNotes.get(box).file;
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(address), 60000);
+  }
+
   // ---- The status line ----
 
   function showStatus(text, problem = false) {
-    statusLine.textContent = text;
+    const notes = [text, boxStartNote(encodedBox), boxStartNote(plainBox)].filter((part) => part);
+    statusLine.textContent = notes.join(texts.sentenceSeparator);
     statusLine.classList.toggle("problem", problem);
   }
 
@@ -612,7 +678,7 @@ function engineWorker() {
 
   function runDecode() {
     const input = {
-      text: encodedBox.value,
+      text: boxText(encodedBox),
       autoDetect: autoBox.checked,
       selected: selectedCharset(),
       rules: rulesSelect.value === "standard" ? 1 : 0,
@@ -620,7 +686,7 @@ function engineWorker() {
     };
     forgetDetection();
     return runInTurn(texts.decoding, async () => {
-      plainBox.value = "";
+      setBox(plainBox, "");
       showReadings([], []);
       const decoded = await ask("decode", input);
       if (decoded.failed) {
@@ -632,7 +698,7 @@ function engineWorker() {
         for (const { charset } of decoded.readings)
           if (charset < 4) charsetButtons[charset].classList.add("detected");
       const standard = input.rules === 1;
-      plainBox.value = standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown;
+      setBox(plainBox, standard ? decoded.shown.replaceAll("\0", zeroMark) : decoded.shown);
       for (const reading of decoded.readings) {
         if (standard) reading.text = reading.text.replaceAll("\0", zeroMark);
         // The window's rules rank nothing: only a reading alone is the best.
@@ -646,16 +712,16 @@ function engineWorker() {
 
   function runEncode() {
     const charset = selectedCharset();
-    const input = { text: plainBox.value, charset, toggles: toggleStates() };
+    const input = { text: boxText(plainBox), charset, toggles: toggleStates() };
     forgetDetection();
     return runInTurn(texts.encoding, async () => {
-      encodedBox.value = "";
+      setBox(encodedBox, "");
       const encoded = await ask("encode", input);
       if (encoded.failed) {
         showFailure(encoded);
         return;
       }
-      encodedBox.value = encoded.text;
+      setBox(encodedBox, encoded.text);
       showStatus(lackReport(charset, encoded), encoded.lackCount > 0 || encoded.surrogates.length > 0 || encoded.dropped >= 0);
     });
   }
@@ -680,13 +746,16 @@ function engineWorker() {
       return;
     }
     const { selectionStart, selectionEnd } = encodedBox;
-    encodedBox.setRangeText(text, selectionStart, selectionEnd, "end");
+    // The box's start is the whole text's: the caret stands as well in both.
+    const whole = heldText(encodedBox);
+    if (whole !== undefined) setBox(encodedBox, whole.slice(0, selectionStart) + text + whole.slice(selectionEnd));
+    else encodedBox.setRangeText(text, selectionStart, selectionEnd, "end");
     await runDecode();
   }
 
   function clearBoxes() {
-    encodedBox.value = "";
-    plainBox.value = "";
+    setBox(encodedBox, "");
+    setBox(plainBox, "");
     forgetDetection();
     showReadings([], []);
     showStatus("");
@@ -775,7 +844,7 @@ function engineWorker() {
     document.body.classList.remove("drop-over");
     const text = await takeDrop(event.dataTransfer);
     if (text === null) return;
-    encodedBox.value = text;
+    setBox(encodedBox, text);
     await runDecode();
   });
 
@@ -801,10 +870,11 @@ function engineWorker() {
   encodedBox.addEventListener("input", forgetDetection);
   $("encode").addEventListener("click", runEncode);
   $("decode").addEventListener("click", runDecode);
-  $("copy").addEventListener("click", () => copyText(encodedBox.value, texts.copiedEncoded));
+  for (const box of boxNotes.keys()) boxNotes.get(box).note.querySelector("button").addEventListener("click", () => saveBox(box));
+  $("copy").addEventListener("click", () => copyText(boxText(encodedBox), texts.copiedEncoded));
   $("paste").addEventListener("click", pasteAndDecode);
   $("clear").addEventListener("click", clearBoxes);
-  $("web").addEventListener("click", () => openAddress(encodedBox.value));
+  $("web").addEventListener("click", () => openAddress(boxText(encodedBox)));
   $("about").addEventListener("click", showAbout);
   $("about-ok").addEventListener("click", () => aboutBox.close());
   $("about-link").addEventListener("click", (event) => {
@@ -838,7 +908,7 @@ function engineWorker() {
   function decodeFragment() {
     const fragment = location.hash.slice(1);
     if (!fragment) return;
-    encodedBox.value = fragment;
+    setBox(encodedBox, fragment);
     runDecode();
   }
   window.addEventListener("hashchange", decodeFragment);
