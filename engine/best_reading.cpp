@@ -36,7 +36,7 @@ struct PartByteTable {
             kind[static_cast<uint8_t>(delimiters[i])] = kEndsPart;
         for (int c = 0x80; c < 256; ++c)
             kind[c] = kNotPlain;
-        kind['%'] = kNotPlain;
+        kind[static_cast<uint8_t>('%')] = kNotPlain;
         kind[0] = kNotPlain;
     }
 };
