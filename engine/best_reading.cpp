@@ -24,20 +24,23 @@ constexpr uint32_t kMixCost = 4 * 12;
 // readings themselves.
 constexpr size_t kRankedTextBytes = 16 * 1024;
 
-// The bytes that end a part.
-struct DelimiterTable {
-    bool is[256];
-    constexpr DelimiterTable() : is() {
+// The bytes that end a part, and those that keep a part from being plain
+// ASCII text that every charset reads as it is (a byte beyond ASCII, "%",
+// a zero).
+enum : uint8_t { kEndsPart = 1, kNotPlain = 2 };
+struct PartByteTable {
+    uint8_t kind[256];
+    constexpr PartByteTable() : kind() {
         const char delimiters[] = "/?&=;# +";
         for (int i = 0; delimiters[i]; ++i)
-            is[static_cast<uint8_t>(delimiters[i])] = true;
+            kind[static_cast<uint8_t>(delimiters[i])] = kEndsPart;
+        for (int c = 0x80; c < 256; ++c)
+            kind[c] = kNotPlain;
+        kind[static_cast<uint8_t>('%')] = kNotPlain;
+        kind[0] = kNotPlain;
     }
 };
-constexpr DelimiterTable kDelimiters{};
-
-inline bool IsPartDelimiter(uint8_t c) {
-    return kDelimiters.is[c];
-}
+constexpr PartByteTable kPartBytes{};
 
 // True when some charset reads bytes of the part: an escape, or a raw byte
 // of a text that is not UTF-8 (plain text reads alike in every charset).
@@ -138,9 +141,29 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     for (size_t start = 0; start <= length;) {
         size_t end = start;
-        while (end < length && !IsPartDelimiter(static_cast<uint8_t>(text[end])))
-            ++end;
-        if (end > start) {
+        uint8_t seen = 0;
+        for (; end < length; ++end) {
+            const uint8_t kind = kPartBytes.kind[static_cast<uint8_t>(text[end])];
+            if (kind == kEndsPart)
+                break;
+            seen |= kind;
+        }
+        if (end > start && !(seen & kNotPlain)) {
+            // Every charset reads it as it is, alike: the first charset's
+            // reading is the best, at no cost, and no part with bytes.
+            const size_t partLength = end - start;
+            for (CharsetIndex charset : kTieOrder) {
+                if (!(charsets & CandidateOf(charset)))
+                    continue;
+                std::memcpy(scratch + charset * slot + whole[charset].counts.length, text + start,
+                            partLength);
+                whole[charset].counts.length += partLength;
+            }
+            std::memcpy(out + byParts.reading.length, text + start, partLength);
+            byParts.reading.length += partLength;
+            if (rankedBytes < kRankedTextBytes)
+                rankedBytes += partLength;
+        } else if (end > start) {
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
             int count = 0;
@@ -268,9 +291,9 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
     // path with a query in one other charset, never Shift_JIS with EUC-JP.
-    const bool asSitesMix = (best.partCharsets & kCandidateUtf8) &&
-                            (best.partCharsets & (kCandidateSjis | kCandidateEuc)) !=
-                                (kCandidateSjis | kCandidateEuc);
+    const bool asSitesMix =
+        (best.partCharsets & kCandidateUtf8) &&
+        (best.partCharsets & (kCandidateSjis | kCandidateEuc)) != (kCandidateSjis | kCandidateEuc);
     if (first.counts.replacements != 0 ||
         (partCharsets > 1 && asSitesMix && best.reading.replacements == 0 &&
          partsCost + kMixCost * (partCharsets - 1) < whole[first.charset].cost))

@@ -30,6 +30,15 @@ bool HasPairLevel(RankClass rank) {
     return rank >= kRankHiragana && rank <= kRankSymbol;
 }
 
+// The class and level of every code point of the Basic Multilingual Plane,
+// one byte each (class in the low half, level in the high one), worked out
+// once: a short reading costs less than finding them character by character.
+struct BmpRanks {
+    uint8_t of[0x10000];
+};
+
+const BmpRanks& BmpRanksOnce();
+
 }  // namespace
 
 RankClass RankClassOf(uint32_t code) {
@@ -61,6 +70,7 @@ RankClass RankClassOf(uint32_t code) {
 // characters are taken without checks.
 uint32_t ReadingCost(const char* text, size_t length) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    const BmpRanks& ranks = BmpRanksOnce();
     uint32_t cost = 0;
     RankClass before = kRankAscii;
     for (size_t i = 0; i < length;) {
@@ -75,6 +85,13 @@ uint32_t ReadingCost(const char* text, size_t length) {
         if (c >= 0xE0 && c < 0xF0 && length - i >= 3) {
             code = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
             i += 3;
+            const uint8_t ranked = ranks.of[code];
+            const RankClass rank = static_cast<RankClass>(ranked & 0xF);
+            cost += kRankClassCosts[before][rank];
+            if (HasPairLevel(rank))
+                cost += 4 * ((ranked >> 4) + 2u);
+            before = rank;
+            continue;
         } else {
             const Utf8Character character = NextUtf8Character(p + i, length - i);
             code = character.code;
@@ -88,6 +105,23 @@ uint32_t ReadingCost(const char* text, size_t length) {
     }
     return cost + kRankClassCosts[before][kRankAscii];
 }
+
+namespace {
+
+const BmpRanks& BmpRanksOnce() {
+    static const BmpRanks ranks = [] {
+        BmpRanks made{};
+        for (uint32_t code = 0; code < 0x10000; ++code) {
+            const RankClass rank = RankClassOf(code);
+            const uint32_t level = HasPairLevel(rank) ? PairLevel(code) : 0;
+            made.of[code] = static_cast<uint8_t>(rank | level << 4);
+        }
+        return made;
+    }();
+    return ranks;
+}
+
+}  // namespace
 
 int RankReadings(RankedReading* readings, int count) {
     int candidates = 0;
