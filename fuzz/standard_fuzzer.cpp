@@ -36,6 +36,38 @@ size_t ReplacementsIn(const std::string& text) {
     return count;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+}
+
+// The U+FFFD that a reading may hold as a character of the text rather than
+// as a replacement: those the text spells, as itself, as the escapes of its
+// UTF-8 bytes (%EF%BF%BD, or mixed with raw bytes) or as %uFFFD. An upper
+// bound: every "%" with two digits counted as its byte.
+size_t ReplacementsSpelledIn(const std::string& text) {
+    std::string bytes;
+    size_t units = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            bytes += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+            continue;
+        }
+        if (text[i] == '%' && i + 5 < text.size() && (text[i + 1] | 0x20) == 'u') {
+            std::string unit = text.substr(i + 2, 4);
+            for (char& c : unit)
+                c = static_cast<char>(c | 0x20);
+            units += unit == "fffd";
+        }
+        bytes += text[i];
+    }
+    return ReplacementsIn(bytes) + units;
+}
+
 void CheckWritten(const char* what, const ExactArea& room, size_t roomSize,
                   const StandardReading& counts, size_t replacementsAllowed,
                   const std::string& input) {
@@ -53,7 +85,7 @@ std::string ReadExactly(CharsetIndex charset, const std::string& text, StandardO
     const size_t size = StandardReadingRoom(text.size());
     ExactArea room(size);
     *counts = ReadStandard(charset, input.data(), text.size(), options, room.data());
-    CheckWritten(kCharsetNames[charset], room, size, *counts, ReplacementsIn(text), text);
+    CheckWritten(kCharsetNames[charset], room, size, *counts, ReplacementsSpelledIn(text), text);
     return std::string(room.data(), counts->length);
 }
 
@@ -107,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::unique_ptr<PartCharset[]> parts(new PartCharset[listRoom]);
     const BestReading best =
         ReadBest(input.data(), text.size(), options, out.data(), scratch.data(), parts.get());
-    CheckWritten("the best reading", out, outSize, best.reading, ReplacementsIn(text), text);
+    CheckWritten("the best reading", out, outSize, best.reading, ReplacementsSpelledIn(text), text);
     // The whole readings, made of the parts' readings, are the readings of the whole.
     FUZZ_CHECK(best.wholeCount >= 3, "the whole readings of " + Visible(text));
     for (int i = 0; i < best.wholeCount; ++i) {
