@@ -125,6 +125,44 @@ private:
     bool failed_ = false;
 };
 
+// A long --tsv row goes out piece by piece as it is made, so that a long
+// line's row is not held whole beside its readings; nothing else is written
+// between its pieces.
+constexpr size_t kRowPiece = 1 << 16;
+
+void PassLongRow(AnswerContext& context) {
+    if (context.row.length() < kRowPiece)
+        return;
+    context.out.Append(context.row.text(), context.row.length());
+    context.row.Clear();
+}
+
+// Appends a column to a --tsv row, a long one piece by piece where its
+// escaping allows: a UTF-8 text's is byte by byte, so any cut is clean.
+bool AppendLongField(AnswerContext& context, const char* text, size_t length) {
+    if (context.options.encoding == TerminalEncoding::kUtf8) {
+        for (; length > kRowPiece; text += kRowPiece, length -= kRowPiece) {
+            if (!AppendField(context, text, kRowPiece))
+                return false;
+            PassLongRow(context);
+        }
+    }
+    if (!AppendField(context, text, length))
+        return false;
+    PassLongRow(context);
+    return true;
+}
+
+// Appends a piece of a --tsv row; a long one straight to the output.
+bool AppendRowPiece(AnswerContext& context, const char* text, size_t length) {
+    if (length < kRowPiece)
+        return context.row.Append(text, length);
+    context.out.Append(context.row.text(), context.row.length());
+    context.row.Clear();
+    context.out.Append(text, length);
+    return true;
+}
+
 // A --tsv row: the text, the candidates' names, then a column per charset,
 // each holding its whole reading (a decoded zero as \0).
 class RowReadings final : public DecodeSink {
@@ -157,7 +195,7 @@ public:
         CountReading(context_, reading);
         context_.counts.of[kReadingLacked] += reading.lacked;
         Columns(reading.charset);
-        Keep(context_.row.Append("\t") && AppendField(context_, reading.text, reading.length));
+        Keep(context_.row.Append("\t") && AppendLongField(context_, reading.text, reading.length));
         ++columns_;
         return !failed_;
     }
@@ -215,13 +253,14 @@ public:
     // The columns behind the text; the same empty ones when nothing was read.
     bool Finish() {
         TextBuilder& row = context_.row;
-        Keep(row.Append("\t") && row.Append(names_.text(), names_.length()));
+        Keep(row.Append("\t") && AppendRowPiece(context_, names_.text(), names_.length()));
         for (int i = 0; i < kCharsetCount; ++i)
-            Keep(row.Append("\t") &&
-                 row.Append(context_.columns[i].text(), context_.columns[i].length()));
-        Keep(row.Append("\t") && row.Append(parts_.text(), parts_.length()) && row.Append("\t") &&
-             row.Append(context_.columns[kCharsetCount].text(),
-                        context_.columns[kCharsetCount].length()));
+            Keep(row.Append("\t") && AppendRowPiece(context_, context_.columns[i].text(),
+                                                    context_.columns[i].length()));
+        Keep(row.Append("\t") && AppendRowPiece(context_, parts_.text(), parts_.length()) &&
+             row.Append("\t") &&
+             AppendRowPiece(context_, context_.columns[kCharsetCount].text(),
+                            context_.columns[kCharsetCount].length()));
         return !failed_;
     }
     bool failed() const { return failed_; }
@@ -242,7 +281,7 @@ void Line(AnswerContext& context) {
 
 bool AnswerStandardRow(AnswerContext& context, const char* text, size_t length,
                        const DecodeOptions& options) {
-    if (!AppendField(context, text, length))
+    if (!AppendLongField(context, text, length))
         return false;
     StandardRowReadings row(context, BestAlone(context));
     const ConvertStatus status = Decode(text, length, options, row, &context.memory);
@@ -260,7 +299,7 @@ bool AnswerRow(AnswerContext& context, const char* text, size_t length,
                const DecodeOptions& options) {
     if (Standard(context))
         return AnswerStandardRow(context, text, length, options);
-    if (!AppendField(context, text, length))
+    if (!AppendLongField(context, text, length))
         return false;
     RowReadings row(context);
     const ConvertStatus status = Decode(text, length, options, row, &context.memory);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 // Where the bytes go: the process's standard output, or a test's string.
 struct ByteSink {
@@ -21,8 +22,12 @@ public:
     OutputBuffer& operator=(const OutputBuffer&) = delete;
 
     void Append(const char* data, size_t size) {
-        if (data == data_ + used_ && size <= capacity_ - used_) {
-            used_ += size;  // made in reserved room, where it goes
+        if (size <= capacity_ - used_) {
+            // A piece made in reserved room is where it goes, or may lie
+            // just behind it.
+            if (data != data_ + used_)
+                std::memmove(data_ + used_, data, size);
+            used_ += size;
             return;
         }
         AppendElsewhere(data, size);
