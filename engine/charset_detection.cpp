@@ -310,6 +310,10 @@ enum class ScanEnd { kTextEnd, kCutEscape, kUnitEscape, kRuledOut };
 template <unsigned kLive, typename Sink>
 ScanEnd ScanWhileLive(const char*& text, const char* textEnd, Scan& scanSoFar, Sink& sinkSoFar) {
     const uint8_t* const digits = kHexDigits.values;
+    // Only the loops of one machine or none skip plain runs: the scan spends
+    // its time in those once the first characters have ruled two encodings
+    // out, and a skip in each loop would grow the window's program.
+    constexpr bool kSkipsPlainRuns = (kLive & (kLive - 1)) == 0;
     const char* p = text;
     Scan scan = scanSoFar;
     Sink sink = sinkSoFar;
@@ -321,7 +325,7 @@ ScanEnd ScanWhileLive(const char*& text, const char* textEnd, Scan& scanSoFar, S
                 end = ScanEnd::kTextEnd;
                 break;
             }
-            if (scan.Idle<kLive>() && p[1] != '%' && p[1] != '\0') {
+            if (kSkipsPlainRuns && scan.Idle<kLive>() && p[1] != '%' && p[1] != '\0') {
                 p += sink.PlainRun(p, textEnd);
                 continue;
             }

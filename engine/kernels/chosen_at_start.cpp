@@ -50,7 +50,7 @@ Runnable FindRunnable() {
                                                scalar::WellFormedUtf8Length, scalar::CopyPlainRun, scalar::CopyTsvPlainRun};
 #if VARNOKE_SSE2_KERNELS
     found.sets[found.count++] =
-        RunTimeKernels{"sse2", sse2::PercentDecode, sse2::WellFormedUtf8Length, sse2::CopyPlainRun, scalar::CopyTsvPlainRun};
+        RunTimeKernels{"sse2", sse2::PercentDecode, sse2::WellFormedUtf8Length, scalar::CopyPlainRun, scalar::CopyTsvPlainRun};
 #endif
 #if VARNOKE_RUN_TIME_KERNELS
     const Processor processor = ReadProcessor();

@@ -55,7 +55,6 @@ namespace sse2 {
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
-size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);
 }  // namespace sse2
 namespace chosen = sse2;

@@ -34,7 +34,7 @@ VARNOKE_AVX2 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out) {
         q += 32;
         out += 32;
     }
-    return static_cast<size_t>(q - p) + sse2::CopyPlainRun(q, end, out);
+    return static_cast<size_t>(q - p) + scalar::CopyPlainRun(q, end, out);
 }
 
 }  // namespace kernels::avx2
