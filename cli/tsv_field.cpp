@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "cp932_table.h"
+#include "kernels/kernels.h"
 
 namespace {
 
@@ -31,8 +32,16 @@ bool AppendTsvField(TerminalEncoding encoding, const char* text, size_t length, 
         return false;
     static const char kDigits[] = "0123456789ABCDEF";
     const bool cp932 = encoding == TerminalEncoding::kCp932;
+    // The runs of bytes written as they are go in blocks; the loop takes
+    // each byte that ends one.
+    const kernels::CopyTsvPlainRunKernel copyPlainRun = kernels::ChosenAtStart().copyTsvPlainRun;
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
+        const size_t run = copyPlainRun(text + i, length - i, out + written, cp932);
+        i += run;
+        written += run;
+        if (i == length)
+            break;
         uint8_t c = static_cast<uint8_t>(text[i]);
         if (cp932 && IsCp932LeadByte(c)) {
             if (i + 1 < length && IsCp932TrailByte(static_cast<uint8_t>(text[i + 1]))) {

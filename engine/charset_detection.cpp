@@ -1,9 +1,11 @@
 #include "charset_detection.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "charset.h"
 #include "cp932_table.h"
+#include "kernels/kernels.h"
 #include "number_parsing.h"
 #include "sjis_euc_pairs.h"
 
@@ -253,6 +255,14 @@ struct Scan {
         }
     }
 
+    // Whether the machines of `kLive` all wait for a character: a plain one
+    // then moves none of them, and counts no 0xA5 pair.
+    template <unsigned kLive>
+    bool Idle() const {
+        return (!(kLive & kLiveUtf8) || utf8 == 0) && (!(kLive & kLiveEuc) || euc == kEucIdle) &&
+               (!(kLive & kLiveSjis) || sjis == kSjisIdle);
+    }
+
     unsigned Live() const {
         return (utf8 != kUtf8Dead ? kLiveUtf8 : 0) | (euc != kEucDead ? kLiveEuc : 0) |
                (sjis != kSjisDead ? kLiveSjis : 0);
@@ -292,12 +302,18 @@ enum class ScanEnd { kTextEnd, kCutEscape, kUnitEscape, kRuledOut };
 // Scans from `text` with the machines of `kLive` until the text ends, an
 // escape is cut by the end or a "%u" escape comes (`text` is then its "%"),
 // or one of the machines rules its encoding out. Every token goes to `sink` as
-// well: sink.Plain(c) for a plain character, sink.Escape(byte) for an escape.
+// well: sink.Plain(c) for a plain character, sink.Escape(byte) for an escape,
+// and sink.PlainRun(p, end) for the plain characters from `p` up to the next
+// "%" or the text's `end`, which the machines skip while they are idle.
 // The loop works on copies, since the bytes a sink writes could alias any of
 // them and would force them out of registers.
 template <unsigned kLive, typename Sink>
-ScanEnd ScanWhileLive(const char*& text, Scan& scanSoFar, Sink& sinkSoFar) {
+ScanEnd ScanWhileLive(const char*& text, const char* textEnd, Scan& scanSoFar, Sink& sinkSoFar) {
     const uint8_t* const digits = kHexDigits.values;
+    // Only the loops of one machine or none skip plain runs: the scan spends
+    // its time in those once the first characters have ruled two encodings
+    // out, and a skip in each loop would grow the window's program.
+    constexpr bool kSkipsPlainRuns = (kLive & (kLive - 1)) == 0;
     const char* p = text;
     Scan scan = scanSoFar;
     Sink sink = sinkSoFar;
@@ -308,6 +324,10 @@ ScanEnd ScanWhileLive(const char*& text, Scan& scanSoFar, Sink& sinkSoFar) {
             if (*p == '\0') {
                 end = ScanEnd::kTextEnd;
                 break;
+            }
+            if (kSkipsPlainRuns && scan.Idle<kLive>() && p[1] != '%' && p[1] != '\0') {
+                p += sink.PlainRun(p, textEnd);
+                continue;
             }
             const uint8_t c = static_cast<uint8_t>(*p);
             sink.Plain(c);
@@ -347,24 +367,24 @@ ScanEnd ScanWhileLive(const char*& text, Scan& scanSoFar, Sink& sinkSoFar) {
 
 // The scan with the machines still live, each set a loop of its own.
 template <typename Sink>
-ScanEnd ScanFrom(const char*& p, Scan& scan, Sink& sink) {
+ScanEnd ScanFrom(const char*& p, const char* end, Scan& scan, Sink& sink) {
     switch (scan.Live()) {
         case 0:
-            return ScanWhileLive<0>(p, scan, sink);
+            return ScanWhileLive<0>(p, end, scan, sink);
         case kLiveUtf8:
-            return ScanWhileLive<kLiveUtf8>(p, scan, sink);
+            return ScanWhileLive<kLiveUtf8>(p, end, scan, sink);
         case kLiveEuc:
-            return ScanWhileLive<kLiveEuc>(p, scan, sink);
+            return ScanWhileLive<kLiveEuc>(p, end, scan, sink);
         case kLiveSjis:
-            return ScanWhileLive<kLiveSjis>(p, scan, sink);
+            return ScanWhileLive<kLiveSjis>(p, end, scan, sink);
         case kLiveUtf8 | kLiveEuc:
-            return ScanWhileLive<kLiveUtf8 | kLiveEuc>(p, scan, sink);
+            return ScanWhileLive<kLiveUtf8 | kLiveEuc>(p, end, scan, sink);
         case kLiveUtf8 | kLiveSjis:
-            return ScanWhileLive<kLiveUtf8 | kLiveSjis>(p, scan, sink);
+            return ScanWhileLive<kLiveUtf8 | kLiveSjis>(p, end, scan, sink);
         case kLiveEuc | kLiveSjis:
-            return ScanWhileLive<kLiveEuc | kLiveSjis>(p, scan, sink);
+            return ScanWhileLive<kLiveEuc | kLiveSjis>(p, end, scan, sink);
         default:
-            return ScanWhileLive<kLiveAll>(p, scan, sink);
+            return ScanWhileLive<kLiveAll>(p, end, scan, sink);
     }
 }
 
@@ -375,9 +395,10 @@ template <typename Sink>
 int ScanText(const char* text, Sink& sink, const char** stop) {
     Scan scan;
     const char* p = text;
+    const char* const textEnd = text + std::strlen(text);
     ScanEnd end;
     do
-        end = ScanFrom(p, scan, sink);
+        end = ScanFrom(p, textEnd, scan, sink);
     while (end == ScanEnd::kRuledOut);
     *stop = p;
     if (end == ScanEnd::kUnitEscape)
@@ -392,13 +413,23 @@ int ScanText(const char* text, Sink& sink, const char** stop) {
 struct NoSink {
     void Plain(uint8_t) {}
     void Escape(uint8_t) {}
+    size_t PlainRun(const char* p, const char* end) {
+        const void* percent = std::memchr(p, '%', static_cast<size_t>(end - p));
+        return static_cast<size_t>((percent ? static_cast<const char*>(percent) : end) - p);
+    }
 };
 
 // Writes the bytes that PercentDecode writes outside UTF-16 mode.
 struct DecodingSink {
     uint8_t* out;
+    kernels::CopyPlainRunKernel copyPlainRun;
     void Plain(uint8_t c) { *out++ = c == '+' ? ' ' : c; }
     void Escape(uint8_t byte) { *out++ = byte; }
+    size_t PlainRun(const char* p, const char* end) {
+        const size_t run = copyPlainRun(p, end, out);
+        out += run;
+        return run;
+    }
 };
 
 }  // namespace
@@ -410,7 +441,7 @@ int DetectCharset(const char* text) {
 }
 
 DecodingDetection DetectCharsetDecoding(const char* text, uint8_t* out) {
-    DecodingSink sink{out};
+    DecodingSink sink{out, kernels::ChosenAtStart().copyPlainRun};
     DecodingDetection pass;
     pass.detection = ScanText(text, sink, &pass.stop);
     pass.decodedBytes = static_cast<size_t>(sink.out - out);

@@ -5,7 +5,8 @@
 // for a start of the input, in every room; in buffers of exactly that size, so
 // that AddressSanitizer sees any read or write outside.
 //
-// The kernels chosen at run time (percent-decoding, UTF-8 validation) are
+// The kernels chosen at run time (percent-decoding, UTF-8 validation,
+// detection's plain runs) are
 // compared likewise in every set that this processor runs, on longer slices
 // (their widest block is 64 bytes), every byte of their output room included.
 //
@@ -125,6 +126,23 @@ std::pair<std::string, size_t> PercentDecodeIn(kernels::PercentDecodeKernel kern
     return {std::string(out.begin(), out.end()), written};
 }
 
+// The whole room of CopyPlainRun (the bytes of the text), filled with
+// kUnwritten before, and its result.
+std::pair<std::string, size_t> CopyPlainRunIn(kernels::CopyPlainRunKernel kernel,
+                                              const Slice& slice) {
+    std::vector<uint8_t> out(slice.length(), kUnwritten);
+    const size_t run = kernel(slice.text(), slice.text() + slice.length(), out.data());
+    return {std::string(out.begin(), out.end()), run};
+}
+
+// Likewise for CopyTsvPlainRun, its output room the bytes of the text.
+std::pair<std::string, size_t> CopyTsvPlainRunIn(kernels::CopyTsvPlainRunKernel kernel,
+                                                 const Slice& slice, bool cp932) {
+    std::string out(slice.length(), static_cast<char>(kUnwritten));
+    const size_t run = kernel(slice.text(), slice.length(), &out[0], cp932);
+    return {out, run};
+}
+
 void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     static const kernels::PercentDecodeKernel scalar = kernels::scalar::PercentDecode;
     const std::string bytes = Visible(std::string(slice.text(), slice.length()));
@@ -133,6 +151,14 @@ void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     FUZZ_CHECK(set.wellFormedUtf8Length(slice.bytes(), slice.length()) ==
                    kernels::scalar::WellFormedUtf8Length(slice.bytes(), slice.length()),
                std::string("WellFormedUtf8Length ") + set.name + " against scalar, bytes " + bytes);
+    FUZZ_CHECK(CopyPlainRunIn(set.copyPlainRun, slice) ==
+                   CopyPlainRunIn(kernels::scalar::CopyPlainRun, slice),
+               std::string("CopyPlainRun ") + set.name + " against scalar, bytes " + bytes);
+    for (const bool cp932 : {false, true}) {
+        FUZZ_CHECK(CopyTsvPlainRunIn(set.copyTsvPlainRun, slice, cp932) ==
+                       CopyTsvPlainRunIn(kernels::scalar::CopyTsvPlainRun, slice, cp932),
+                   std::string("CopyTsvPlainRun ") + set.name + " against scalar, bytes " + bytes);
+    }
 }
 
 void FuzzRunTimeKernels(const uint8_t* data, size_t size) {

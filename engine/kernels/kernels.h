@@ -31,11 +31,22 @@ namespace kernels {
 // PercentDecode(text, out, false) of decode.h.
 using PercentDecodeKernel = size_t (*)(const char* text, uint8_t* out);
 using WellFormedUtf8LengthKernel = size_t (*)(const uint8_t* text, size_t length);
+// Detection's plain run (charset_detection.cpp): the bytes from `p` up to the
+// first "%" or `end`, copied to `out` with "+" made a space, as the decoding
+// writes them; returns how many. Writes nothing past them.
+using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* out);
+// A --tsv column's bytes that are written as they are (the command line's
+// tsv_field.cpp): the start of `text` before its first tab, line break,
+// backslash or zero byte, and with `cp932` before its first byte from 0x80
+// on, copied to `out`; returns how many. Writes nothing past them.
+using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
 
 namespace scalar {
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
+size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
 }  // namespace scalar
 
@@ -54,6 +65,8 @@ namespace chosen = scalar;
 #if VARNOKE_RUN_TIME_KERNELS
 namespace avx2 {  // with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
+size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
+size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 }  // namespace avx2
 namespace avx512 {  // BW and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
@@ -67,6 +80,8 @@ struct RunTimeKernels {
     const char* name;
     PercentDecodeKernel percentDecode;
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
+    CopyPlainRunKernel copyPlainRun;
+    CopyTsvPlainRunKernel copyTsvPlainRun;
 };
 // The last, and widest, of the sets that this processor runs.
 const RunTimeKernels& ChosenAtStart();
