@@ -111,6 +111,21 @@ ConvertStatus DecodeSelected(const char* text, size_t length, CharsetIndex selec
     return TakeUnicodeReadings(candidates, decoded, bytes, room, sink);
 }
 
+// kUtf8 with Auto: the text is read where it lies, into decoded bytes in the
+// work area, so that a long line is not copied into the area as well.
+ConvertStatus DecodeDetected(const char* text, size_t length, CharsetIndex selected,
+                             DecodeSink& sink, ConvertMemory& memory, bool freshArea) {
+    // A character gives two bytes at most; then two zeros.
+    CallArea area(2 * length + 8, freshArea ? nullptr : &memory);
+    uint8_t* decoded = reinterpret_cast<uint8_t*>(area.data());
+    if (!decoded)
+        return ConvertStatus::kNoMemory;
+    const DecodedEscapes escapes = DecodeEscapesInto(text, decoded, true, selected);
+    const CandidateMask candidates = sink.Chosen(escapes.choice);
+    ReadingRoom room(sink, memory);
+    return TakeUnicodeReadings(candidates, decoded, escapes.bytes, room, sink);
+}
+
 // ---- Standard rules ----
 
 DecodedReading StandardReadingOf(CharsetIndex charset, const char* text,
@@ -207,22 +222,17 @@ ConvertStatus DecodeWith(const char* text, size_t length, const DecodeOptions& o
         return ConvertStatus::kTooLong;
     if (options.form == TextForm::kUtf8 && options.rules == DecodeRules::kStandard)
         return DecodeStandard(text, length, options, sink, memory);
-    if (options.form == TextForm::kUtf8 && !options.autoDetect)
-        return DecodeSelected(text, length, options.selected, sink, memory);
+    if (options.form == TextForm::kUtf8)
+        return options.autoDetect
+                   ? DecodeDetected(text, length, options.selected, sink, memory, freshArea)
+                   : DecodeSelected(text, length, options.selected, sink, memory);
     CallArea area(layout.size, freshArea ? nullptr : &memory);
     char* work = area.data();
     if (!work)
         return ConvertStatus::kNoMemory;
     std::memcpy(work + layout.textOffset, text, length);
     work[layout.textOffset + length] = '\0';
-    if (options.form == TextForm::kCodePage)
-        return DecodeInBlock(work, layout, options.autoDetect, options.selected, sink);
-    const DecodedEscapes decoded =
-        DecodeEscapes(work, layout, options.autoDetect, options.selected);
-    const CandidateMask candidates = sink.Chosen(decoded.choice);
-    ReadingRoom room(sink, memory);
-    return TakeUnicodeReadings(candidates, reinterpret_cast<const uint8_t*>(work), decoded.bytes,
-                               room, sink);
+    return DecodeInBlock(work, layout, options.autoDetect, options.selected, sink);
 }
 
 }  // namespace

@@ -199,8 +199,12 @@ CodePageReading ReadCodePage(char* work, const DecodeLayout& layout, size_t deco
 
 DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDetect,
                              CharsetIndex selected) {
-    const char* text = work + layout.textOffset;
-    uint8_t* out = reinterpret_cast<uint8_t*>(work);
+    return DecodeEscapesInto(work + layout.textOffset, reinterpret_cast<uint8_t*>(work), autoDetect,
+                             selected);
+}
+
+DecodedEscapes DecodeEscapesInto(const char* text, uint8_t* out, bool autoDetect,
+                                 CharsetIndex selected) {
     CandidateChoice choice = ChoiceOf(0, selected);  // without a detection, the selection
     if (autoDetect) {
         const DecodingDetection pass = DetectCharsetDecoding(text, out);

@@ -51,6 +51,12 @@ struct DecodedEscapes {
 DecodedEscapes DecodeEscapes(char* work, const DecodeLayout& layout, bool autoDetect,
                              CharsetIndex selected);
 
+// The same for a zero-terminated text anywhere, decoded into `out`, which has
+// room for two bytes per character and two zeros (UTF-16 mode's most): a
+// text read where it lies needs no copy in a work area.
+DecodedEscapes DecodeEscapesInto(const char* text, uint8_t* out, bool autoDetect,
+                                 CharsetIndex selected);
+
 // One candidate's reading of the `decodedBytes` bytes at the start of `work`
 // in the system code page, made in the work area behind them as the Decode
 // command makes it. It reads past a decoded zero: each stretch between zeros
