@@ -44,14 +44,28 @@ bool BestAlone(const AnswerContext& context) {
 constexpr char kVisibleLineFeed[] = "\xE2\x90\xA4";
 constexpr char kVisibleCarriageReturn[] = "\xE2\x90\x8D";
 
+// The first of `byte` in text[from, length), or `length`.
+size_t Find(const char* text, size_t from, size_t length, char byte) {
+    const void* found = std::memchr(text + from, byte, length - from);
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text) : length;
+}
+
+// A reading seldom holds a line break: they are searched for, not looked at
+// byte by byte.
 void AppendVisible(OutputBuffer& out, const char* text, size_t length) {
+    size_t lineFeed = Find(text, 0, length, '\n');
+    size_t carriageReturn = Find(text, 0, length, '\r');
     size_t from = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        out.Append(text + from, i - from);
-        out.Append(text[i] == '\n' ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
-        from = i + 1;
+    while (lineFeed < length || carriageReturn < length) {
+        const bool feed = lineFeed < carriageReturn;
+        const size_t at = feed ? lineFeed : carriageReturn;
+        out.Append(text + from, at - from);
+        out.Append(feed ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
+        from = at + 1;
+        if (feed)
+            lineFeed = Find(text, from, length, '\n');
+        else
+            carriageReturn = Find(text, from, length, '\r');
     }
     out.Append(text + from, length - from);
 }
