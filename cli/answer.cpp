@@ -95,12 +95,8 @@ size_t LinesForOneAnswer(const AnswerContext& context, const char* lines, size_t
     // The first line may begin with a byte-order mark, which is not text.
     if (!context.linesAsOne || context.place == 0)
         return 0;
-    if (length > kMostJoined) {
-        length = kMostJoined;
-        while (length > 0 && lines[length - 1] != '\n')
-            --length;
-    }
-    return LinesReadAsOne(lines, length, context.decodeOptions, count);
+    return LinesReadAsOne(lines, length < kMostJoined ? length : kMostJoined, context.decodeOptions,
+                          count);
 }
 
 bool AnswerJoinedLines(AnswerContext& context, char* lines, size_t length, size_t count) {

@@ -239,13 +239,6 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
 
 namespace {
 
-// One past the last "\n" of the first `length` bytes of `text`, or 0.
-size_t WholeLinesLength(const char* text, size_t length) {
-    while (length > 0 && text[length - 1] != '\n')
-        --length;
-    return length;
-}
-
 // Whether the window's percent-decoding would read the line break at
 // text[end] into an escape: a "%" reads the two characters behind it, a
 // "%u" the four behind the "u". `start` is where the line starts.
@@ -270,16 +263,16 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
     size_t clean = WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length);
     if (const void* zero = std::memchr(text, '\0', clean))
         clean = static_cast<size_t>(static_cast<const char*>(zero) - text);
-    const size_t taken = WholeLinesLength(text, clean);
     const bool window = options.rules == DecodeRules::kWindow;
-    for (size_t start = 0; start < taken; ++*lines) {
-        const size_t end = static_cast<size_t>(
-            static_cast<const char*>(std::memchr(text + start, '\n', taken - start)) - text);
+    size_t start = 0;
+    while (const void* lineFeed = std::memchr(text + start, '\n', clean - start)) {
+        const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - text);
         if (window && EscapeReachesBreak(text, start, end))
-            return start;
+            break;
         start = end + 1;
+        ++*lines;
     }
-    return taken;
+    return start;
 }
 
 // ---- Encode ----

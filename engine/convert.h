@@ -137,12 +137,12 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
 bool ReadsLinesAsOne(const DecodeOptions& options);
 
 // The lines at the start of `text` (`length` bytes, which need no zero
-// behind them) that Decode reads as one: Decode of those lines joined by "\n"
-// (the last "\n" left out) gives the lines' readings joined by "\n", and its
-// counts (replacements, zeros) are their sums. Returns their length, their
-// last "\n" included, and in `*lines` how many they are; 0 when the first
-// line is to be read alone. The lines
-// taken are whole (each ends in "\n") and
+// behind them and may end within a line) that Decode reads as one: Decode of
+// those lines joined by "\n" (their last "\n" left out) gives the lines'
+// readings joined by "\n", and its counts (replacements, zeros) are their
+// sums. Returns their length, their last "\n" included, and in `*lines` how
+// many they are; 0 when the first line is to be read alone. The lines taken
+// are whole (each ends in "\n") and
 //   - hold no zero byte (the window's rules end a text at its first) and are
 //     well-formed UTF-8 (standard rules read the non-ASCII bytes of a text
 //     that is not as raw bytes, which is a property of the whole text);

@@ -369,8 +369,13 @@ TEST(Convert, LinesReadAsOneReadAsEachLineAlone) {
                 << Visible(c.lines[0]) << "... in " << CharsetName(charset);
         }
     }
+    // Only whole lines are taken: the last may be cut.
+    size_t count = 0;
+    EXPECT_EQ(LinesReadAsOne("a\nb\ncut", 7, {false, kCharsetUtf8, TextForm::kUtf8}, &count), 4u);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(LinesReadAsOne("cut", 3, {false, kCharsetUtf8, TextForm::kUtf8}, &count), 0u);
     // A detection, or code page text, reads every line alone.
-    size_t count = 1;
+    count = 1;
     EXPECT_EQ(LinesReadAsOne("a\nb\n", 4, {true, kCharsetUtf8, TextForm::kUtf8}, &count), 0u);
     EXPECT_EQ(LinesReadAsOne("a\nb\n", 4, {false, kCharsetSjis, TextForm::kCodePage}, &count), 0u);
     EXPECT_EQ(count, 0u);
