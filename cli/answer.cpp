@@ -19,8 +19,12 @@ bool HasNonAscii(const char* text, size_t length) {
 // decode by standard rules.
 bool StandardDecode(const AnswerContext& context) {
     return context.options.command == CliCommand::kDecode && context.form == TextForm::kUtf8 &&
-           RulesOf(context.options) == DecodeRules::kStandard;
+           context.decodeOptions.rules == DecodeRules::kStandard;
 }
+
+// The most bytes of lines one engine call reads: its readings are made in
+// the output, and stay in the processor's cache between the steps.
+constexpr size_t kMostJoined = 1 << 16;
 
 // UTF-8 mode: an ill-formed part becomes U+FFFD, by the engine's UTF8 reading
 // of the text's own bytes. Code page 932 mode: the bytes pass as they are,
@@ -83,4 +87,32 @@ bool AnswerText(AnswerContext& context, const char* text, size_t length, bool ma
             break;
     }
     return true;
+}
+
+size_t LinesForOneAnswer(const AnswerContext& context, const char* lines, size_t length,
+                         size_t* count) {
+    *count = 0;
+    // The first line may begin with a byte-order mark, which is not text.
+    if (!context.linesAsOne || context.place == 0)
+        return 0;
+    return LinesReadAsOne(lines, length < kMostJoined ? length : kMostJoined, context.decodeOptions,
+                          count);
+}
+
+bool AnswerJoinedLines(AnswerContext& context, char* lines, size_t length, size_t count) {
+    if (AnswerDecodedLines(context, lines, length, count - 1)) {
+        context.place += count;
+        return true;
+    }
+    for (;;) {
+        char* end = static_cast<char*>(std::memchr(lines, '\n', length));
+        const size_t line = end ? static_cast<size_t>(end - lines) : length;
+        lines[line] = '\0';
+        if (!AnswerText(context, lines, line, false))
+            return false;
+        if (!end)
+            return true;
+        lines = end + 1;
+        length -= line + 1;
+    }
 }

@@ -10,3 +10,16 @@
 // `mayHoldZero` false when the caller knows that none is among them. False
 // when memory for the answer ran out.
 bool AnswerText(AnswerContext& context, const char* text, size_t length, bool mayHoldZero = true);
+
+// Lines of standard input answered many in one engine call, where the
+// options let the engine read them as one (AnswerContext::linesAsOne): of the
+// whole lines at `lines`, each with its "\n", the length of those that one
+// call answers, and in `*count` how many lines they are; 0 when the first is
+// to be answered alone.
+size_t LinesForOneAnswer(const AnswerContext& context, const char* lines, size_t length,
+                         size_t* count);
+
+// Answers `count` lines joined by "\n" (`length` bytes with a zero behind
+// them, none among them) as AnswerText answers each of them. False when
+// memory for an answer ran out.
+bool AnswerJoinedLines(AnswerContext& context, char* lines, size_t length, size_t count);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "terminal.h"
 #include "tsv_field.h"
 
 namespace {
@@ -19,7 +20,13 @@ AnswerContext::AnswerContext(const CliOptions& cliOptions, OutputBuffer& output,
       form(cliOptions.encoding == TerminalEncoding::kUtf8 ? TextForm::kUtf8 : TextForm::kCodePage),
       out(output),
       placeName(name),
-      fromInput(std::strcmp(name, "line") == 0) {}
+      fromInput(std::strcmp(name, "line") == 0),
+      decodeOptions{cliOptions.autoDetect, cliOptions.charset, form, RulesOf(cliOptions),
+                    cliOptions.keepPlus},
+      // Joined answers are joined by "\n", the line break of Linux.
+      linesAsOne(fromInput && cliOptions.command == CliCommand::kDecode && !cliOptions.tsv &&
+                 !cliOptions.oneLine && kAnswerLineBreakLength == 1 &&
+                 ReadsLinesAsOne(decodeOptions)) {}
 
 void NameCharacter(AnswerContext& context, uint32_t code, const char* what) {
     if (++context.named <= kMostNamed)

@@ -22,9 +22,13 @@ struct AnswerContext {
     OutputBuffer& out;
     RunCounts counts;
     const char* const placeName;
-    uint64_t place = 0;            // the number of the text being answered, from 1
-    uint64_t named = 0;            // characters named on standard error
-    bool fromInput = false;        // the texts are lines of standard input
+    uint64_t place = 0;                 // the number of the text being answered, from 1
+    uint64_t named = 0;                 // characters named on standard error
+    bool fromInput = false;             // the texts are lines of standard input
+    const DecodeOptions decodeOptions;  // decode's, the same for every text
+    // decode: lines of standard input are answered many in one engine call
+    // where the engine reads them as one (LinesReadAsOne).
+    const bool linesAsOne;
     TextBuilder row;               // an answer that is not written straight (--tsv)
     ConvertMemory memory;          // the engine's, kept so that lines cost no allocation
     GrowableBuffer<char> input;    // an input made well-formed, or its test

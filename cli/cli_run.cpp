@@ -42,6 +42,18 @@ bool AnswerLines(AnswerContext& context, TerminalEncoding encoding, OutputBuffer
     FlushingInput input{&out, StandardInputSource(encoding)};
     LineReader reader(ByteSource{ReadAfterFlushing, &input});
     for (;;) {
+        const char* held;
+        size_t joined = context.linesAsOne ? reader.HeldLines(&held) : 0;
+        size_t count = 0;
+        if (joined && (joined = LinesForOneAnswer(context, held, joined, &count)) > 0) {
+            if (!AnswerJoinedLines(context, reader.TakeLines(joined), joined - 1, count)) {
+                Complain("out of memory");
+                return false;
+            }
+            if (out.failed())
+                return true;
+            continue;
+        }
         const char* line;
         size_t length;
         switch (reader.Next(&line, &length)) {

@@ -4,6 +4,8 @@
 // program's own readings.
 #include "decode_answer.h"
 
+#include <cstring>
+
 #include "terminal.h"
 #include "tsv_field.h"
 
@@ -17,7 +19,14 @@ void CountReading(AnswerContext& context, const DecodedReading& reading) {
 }
 
 bool Standard(const AnswerContext& context) {
-    return context.form == TextForm::kUtf8 && RulesOf(context.options) == DecodeRules::kStandard;
+    return context.form == TextForm::kUtf8 && context.decodeOptions.rules == DecodeRules::kStandard;
+}
+
+// What a reading written as a box shows it adds to the counts.
+void CountShown(AnswerContext& context, const DecodedReading& reading) {
+    CountReading(context, reading);
+    context.counts.of[kReadingsCutAtZero] += reading.cutAtZero();
+    context.counts.of[kReadingLacked] += reading.lackedShown;
 }
 
 // Standard rules: a text gets one line, its best reading, with --one-line,
@@ -35,14 +44,28 @@ bool BestAlone(const AnswerContext& context) {
 constexpr char kVisibleLineFeed[] = "\xE2\x90\xA4";
 constexpr char kVisibleCarriageReturn[] = "\xE2\x90\x8D";
 
+// The first of `byte` in text[from, length), or `length`.
+size_t Find(const char* text, size_t from, size_t length, char byte) {
+    const void* found = std::memchr(text + from, byte, length - from);
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - text) : length;
+}
+
+// A reading seldom holds a line break: they are searched for, not looked at
+// byte by byte.
 void AppendVisible(OutputBuffer& out, const char* text, size_t length) {
+    size_t lineFeed = Find(text, 0, length, '\n');
+    size_t carriageReturn = Find(text, 0, length, '\r');
     size_t from = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        out.Append(text + from, i - from);
-        out.Append(text[i] == '\n' ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
-        from = i + 1;
+    while (lineFeed < length || carriageReturn < length) {
+        const bool feed = lineFeed < carriageReturn;
+        const size_t at = feed ? lineFeed : carriageReturn;
+        out.Append(text + from, at - from);
+        out.Append(feed ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
+        from = at + 1;
+        if (feed)
+            lineFeed = Find(text, from, length, '\n');
+        else
+            carriageReturn = Find(text, from, length, '\r');
     }
     out.Append(text + from, length - from);
 }
@@ -85,7 +108,7 @@ CandidateMask OneLineChoice(const AnswerContext& context, CandidateMask candidat
 class LineReadings final : public ReadingComposer {
 public:
     LineReadings(AnswerContext& context, OutputDisplay& display, bool bestAlone, bool ownRoom)
-        : ReadingComposer(display, kAnswerLineBreak),
+        : ReadingComposer(display, kAnswerLineBreak, kAnswerLineBreakLength),
           context_(context),
           bestAlone_(bestAlone),
           ownRoom_(ownRoom) {}
@@ -111,9 +134,7 @@ public:
             return false;
         if (bestAlone_ && !reading.best)
             return true;
-        CountReading(context_, reading);
-        context_.counts.of[kReadingsCutAtZero] += reading.cutAtZero();
-        context_.counts.of[kReadingLacked] += reading.lackedShown;
+        CountShown(context_, reading);
         return Show(reading);
     }
     bool SingleLine() const { return !several(); }
@@ -321,11 +342,60 @@ bool AnswerRow(AnswerContext& context, const char* text, size_t length,
     return true;
 }
 
+// The reading of many lines, made in the output and held there until it is
+// known to be their answers.
+class JoinedReading final : public DecodeSink {
+public:
+    explicit JoinedReading(OutputBuffer& out) : out_(out) {}
+
+    char* ReadingRoom(size_t size) override { return out_.Reserve(size); }
+    bool Take(const DecodedReading& reading) override {
+        reading_ = reading;
+        taken_ = true;
+        return true;
+    }
+    const DecodedReading* reading() const { return taken_ ? &reading_ : nullptr; }
+
+private:
+    OutputBuffer& out_;
+    DecodedReading reading_{};
+    bool taken_ = false;
+};
+
+// Whether the line breaks of a reading are only those between its lines:
+// a decoded one would be made visible within its line's answer.
+bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
+    if (std::memchr(reading.text, '\r', reading.length))
+        return false;
+    const char* const end = reading.text + reading.length;
+    size_t found = 0;
+    for (const char* p = reading.text;
+         found <= breaks && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
+        ++found;
+    return found == breaks;
+}
+
 }  // namespace
 
+bool AnswerDecodedLines(AnswerContext& context, const char* lines, size_t length, size_t breaks) {
+    JoinedReading joined(context.out);
+    if (Decode(lines, length, context.decodeOptions, joined, &context.memory) !=
+        ConvertStatus::kDone)
+        return false;  // each line's answer tells why
+    const DecodedReading* reading = joined.reading();
+    // A decoded zero ends what is shown of its own line's reading alone.
+    if (!reading || reading->cutAtZero())
+        return false;
+    if (Standard(context) && BestAlone(context) && !OnlyTheLinesBreaks(*reading, breaks))
+        return false;
+    CountShown(context, *reading);
+    context.out.Append(reading->text, reading->length);
+    Line(context);
+    return true;
+}
+
 bool AnswerDecode(AnswerContext& context, const char* text, size_t length) {
-    const DecodeOptions options{context.options.autoDetect, context.options.charset, context.form,
-                                RulesOf(context.options), context.options.keepPlus};
+    const DecodeOptions& options = context.decodeOptions;
     if (context.options.tsv)
         return AnswerRow(context, text, length, options);
     // By standard rules a one-line answer stays one line.

@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,8 +18,10 @@ bool LineReader::MakeRoom() {
         end_ -= start_;
         scanned_ -= start_;
         zeroFree_ = zeroFree_ > start_ ? zeroFree_ - start_ : 0;
+        crFree_ = crFree_ > start_ ? crFree_ - start_ : 0;
         start_ = 0;
     }
+    heldFor_ = SIZE_MAX;
     if (capacity_ - end_ > chunk_ / 2 + 1)
         return true;
     size_t wanted = capacity_ == 0 ? chunk_ + 1 : capacity_ * 2;
@@ -42,13 +45,7 @@ LineStatus LineReader::Next(const char** line, size_t* length) {
                 --lineEnd;
             // Before the zero behind this line is written: all the bytes read
             // are searched at once, as far as the first zero.
-            size_t from = zeroFree_ > start_ ? zeroFree_ : start_;
-            if (from < lineEnd) {
-                const void* zero = std::memchr(buffer_ + from, '\0', end_ - from);
-                from = zero ? static_cast<size_t>(static_cast<const char*>(zero) - buffer_) : end_;
-            }
-            zeroFree_ = from;
-            lineHoldsZero_ = zeroFree_ < lineEnd;
+            lineHoldsZero_ = FirstFrom(&zeroFree_, '\0', lineEnd) < lineEnd;
             buffer_[lineEnd] = '\0';  // room for it is kept behind the last byte read
             *line = buffer_ + start_;
             *length = lineEnd - start_;
@@ -67,4 +64,50 @@ LineStatus LineReader::Next(const char** line, size_t* length) {
             ended_ = true;
         end_ += static_cast<size_t>(got);
     }
+}
+
+// Where the first `byte` from start_ on lies, or end_: the bytes read are
+// searched at once, from where the last search stopped (`*free`), and only
+// when it stopped before `before`.
+size_t LineReader::FirstFrom(size_t* free, char byte, size_t before) {
+    size_t from = *free > start_ ? *free : start_;
+    if (from < before) {
+        const void* found = std::memchr(buffer_ + from, byte, end_ - from);
+        from = found ? static_cast<size_t>(static_cast<const char*>(found) - buffer_) : end_;
+        *free = from;
+    }
+    return from;
+}
+
+size_t LineReader::HeldLines(const char** lines) {
+    if (heldFor_ != end_) {
+        size_t last = end_;
+        while (last > start_ && buffer_[last - 1] != '\n')
+            --last;
+        heldEnd_ = last;
+        heldFor_ = end_;
+    }
+    if (heldEnd_ <= start_)
+        return 0;
+    size_t held = heldEnd_;
+    const size_t zero = FirstFrom(&zeroFree_, '\0', held);
+    const size_t cr = FirstFrom(&crFree_, '\r', held);
+    const size_t stop = zero < cr ? zero : cr;
+    if (stop < held) {
+        // Back to the start of the line that holds it.
+        if (!std::memchr(buffer_ + start_, '\n', stop - start_))
+            return 0;
+        held = stop;
+        while (buffer_[held - 1] != '\n')
+            --held;
+    }
+    *lines = buffer_ + start_;
+    return held - start_;
+}
+
+char* LineReader::TakeLines(size_t length) {
+    char* lines = buffer_ + start_;
+    lines[length - 1] = '\0';
+    start_ = scanned_ = start_ + length;
+    return lines;
 }

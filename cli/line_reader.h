@@ -28,6 +28,17 @@ public:
     // line without a line break is a line; a lone CR is part of the text.
     LineStatus Next(const char** line, size_t* length);
 
+    // The whole lines held behind the last line taken, each with its "\n",
+    // as far as the first that holds a CR or a zero byte (Next strips the
+    // one and tells of the other): their length, 0 when the next line is not
+    // whole yet or holds one of them. Reads nothing; valid until the next call.
+    size_t HeldLines(const char** lines);
+
+    // Takes the first `length` bytes that HeldLines handed, whole lines, as
+    // one text: their last "\n" becomes the zero behind them. Valid until
+    // the next call.
+    char* TakeLines(size_t length);
+
     // Whether the last line holds a zero byte. The buffer is searched for one
     // once for all the lines it holds, not line by line.
     bool lineHoldsZero() const { return lineHoldsZero_; }
@@ -37,6 +48,7 @@ public:
 
 private:
     bool MakeRoom();
+    size_t FirstFrom(size_t* free, char byte, size_t before);
 
     ByteSource source_;
     size_t chunk_;
@@ -46,6 +58,9 @@ private:
     size_t scanned_ = 0;   // bytes from start_ on already searched for "\n"
     size_t end_ = 0;       // one past the last byte read
     size_t zeroFree_ = 0;  // bytes from start_ up to this one hold no zero
+    size_t crFree_ = 0;    // nor CR
+    size_t heldEnd_ = 0;   // one past the last "\n" read, when heldFor_ is end_
+    size_t heldFor_ = 0;
     bool lineHoldsZero_ = false;
     bool ended_ = false;
 };

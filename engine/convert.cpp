@@ -245,6 +245,46 @@ ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& optio
     return DecodeWith(text, length, options, sink, own, true);
 }
 
+// ---- Many lines in one call ----
+
+namespace {
+
+// Whether the window's percent-decoding would read the line break at
+// text[end] into an escape: a "%" reads the two characters behind it, a
+// "%u" the four behind the "u". `start` is where the line starts.
+bool EscapeReachesBreak(const char* text, size_t start, size_t end) {
+    for (size_t back = 1; back <= 5 && back <= end - start; ++back)
+        if (text[end - back] == '%' && (back <= 2 || text[end - back + 1] == 'u'))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool ReadsLinesAsOne(const DecodeOptions& options) {
+    return options.form == TextForm::kUtf8 && !options.autoDetect;
+}
+
+size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options,
+                      size_t* lines) {
+    *lines = 0;
+    if (!ReadsLinesAsOne(options))
+        return 0;
+    size_t clean = WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length);
+    if (const void* zero = std::memchr(text, '\0', clean))
+        clean = static_cast<size_t>(static_cast<const char*>(zero) - text);
+    const bool window = options.rules == DecodeRules::kWindow;
+    size_t start = 0;
+    while (const void* lineFeed = std::memchr(text + start, '\n', clean - start)) {
+        const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - text);
+        if (window && EscapeReachesBreak(text, start, end))
+            break;
+        start = end + 1;
+        ++*lines;
+    }
+    return start;
+}
+
 // ---- Encode ----
 
 ConvertStatus Encode(const char* text, size_t length, const EncodeCallOptions& options,

@@ -126,6 +126,34 @@ protected:
 ConvertStatus Decode(const char* text, size_t length, const DecodeOptions& options,
                      DecodeSink& sink, ConvertMemory* memory = nullptr);
 
+// ---- Many lines in one call ----
+
+// Whether Decode with `options` may read many lines in one call: UTF-8 text
+// (TextForm::kUtf8) with a charset selected, not detected. A line break is
+// then an ASCII byte, and every reading, by either rules, ends what it waits
+// for (a lead byte, the rest of a UTF-8 sequence, a low surrogate) at an
+// ASCII byte and reads that byte again, as it ends it at the end of a text:
+// nothing read crosses a line break. A detection looks at the whole text.
+bool ReadsLinesAsOne(const DecodeOptions& options);
+
+// The lines at the start of `text` (`length` bytes, which need no zero
+// behind them and may end within a line) that Decode reads as one: Decode of
+// those lines joined by "\n" (their last "\n" left out) gives the lines'
+// readings joined by "\n", and its counts (replacements, zeros) are their
+// sums. Returns their length, their last "\n" included, and in `*lines` how
+// many they are; 0 when the first line is to be read alone. The lines taken
+// are whole (each ends in "\n") and
+//   - hold no zero byte (the window's rules end a text at its first) and are
+//     well-formed UTF-8 (standard rules read the non-ASCII bytes of a text
+//     that is not as raw bytes, which is a property of the whole text);
+//   - by the window's rules, hold no "%" among the last two bytes of a line
+//     nor "%u" among its last five: that percent-decoding reads the
+//     characters behind a "%" whatever they are, a line break among them.
+// Only what a box shows differs: by the window's rules a decoded zero ends
+// the shown part (`shown`) of the whole reading, where it ends that of its
+// line alone; a reading with cutAtZero() is to be answered line by line.
+size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options, size_t* lines);
+
 // The steps of Decode below the work area, for the window's command, which
 // reads its box straight into an area planned by PlanDecode (at
 // layout.textOffset). Makes code page readings (TextForm::kCodePage).
@@ -153,6 +181,8 @@ protected:
 class ReadingComposer : public DecodeSink {
 public:
     ReadingComposer(ReadingDisplay& display, const char* lineBreak);
+    ReadingComposer(ReadingDisplay& display, const char* lineBreak, size_t lineBreakLength)
+        : display_(display), lineBreak_(lineBreak), lineBreakLength_(lineBreakLength) {}
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
         // A reading part by part is labelled even alone: the label names

@@ -9,6 +9,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -361,6 +363,100 @@ TEST(CliEndToEnd, ALineOfMegabytesIsDecodedWhole) {
     EXPECT_EQ(result.status, 0);
     EXPECT_TRUE(result.out == "A\n" + expected + "\nB\n")
         << "output of " << result.out.size() << " bytes instead of " << expected.size() + 5;
+}
+
+// The counts a run reports on standard error, by message; a line that is no
+// count is kept whole, as a count of one.
+std::map<std::string, unsigned long long> ReportedCounts(const std::string& err) {
+    std::map<std::string, unsigned long long> counts;
+    std::istringstream lines(err);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.rfind(": ");
+        const std::string number = colon == std::string::npos ? "" : line.substr(colon + 2);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            counts[line.substr(0, colon)] += std::stoull(number);
+        else
+            counts[line] += 1;
+    }
+    return counts;
+}
+
+// Random lines: escapes whole and cut, "%u" escapes and lone surrogates, "+",
+// raw and ill-formed bytes, zeros, CR and CR LF, decoded zeros and line
+// breaks, long lines and short; a byte-order mark first. `rare` is how many
+// in a thousand pieces are of the kinds that make a line be answered alone.
+std::vector<std::string> RandomLines(std::mt19937& random, unsigned rare) {
+    static const char* const kCommon[] = {
+        "%E6%97%A5", "%82%A0", "%A4%A2", "%8F%B0%A1", "%u3042", "%uD83D%uDE00", "%41",   "a b",
+        "+",         "=",      "%25",    "%2B",       "あ",     "x=%E3%81%82&", "GET /", "%7e"};
+    static const char* const kRare[] = {"%",    "%4",       "%G1",  "%u30", "%uD800", "%uDC00",
+                                        "\x82", "\xE3\x81", "\xA0", "\r",   "%00",    "%0A",
+                                        "%0d",  "%u000A",   "\\0",  "%82",  "%E3",    "%8E"};
+    std::vector<std::string> lines(40 + random() % 40);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string& line = lines[i];
+        const unsigned pieces = random() % 8 == 0 ? 2000 + random() % 9000 : random() % 12;
+        for (unsigned n = 0; n < pieces; ++n) {
+            if (random() % 1000 < rare)
+                line += kRare[random() % (sizeof kRare / sizeof kRare[0])];
+            else
+                line += kCommon[random() % (sizeof kCommon / sizeof kCommon[0])];
+        }
+        // The piece "\\0" stands for a zero byte, which would end a C string.
+        for (size_t at; (at = line.find("\\0")) != std::string::npos;)
+            line.replace(at, 2, std::string(1, '\0'));
+        // Now and then a line ends in an escape that is cut, or in a byte
+        // that waits for the next.
+        static const char* const kEnds[] = {"%", "%4", "%u", "%u30", "%E3", "%82", "%uD800"};
+        if (random() % 6 == 0)
+            line += kEnds[random() % (sizeof kEnds / sizeof kEnds[0])];
+        line += random() % 10 == 0 ? "\r\n" : "\n";
+    }
+    if (random() % 2)
+        lines[0] = "\xEF\xBB\xBF" + lines[0];
+    if (random() % 2)
+        lines.back().erase(lines.back().find_last_not_of("\r\n") + 1);
+    return lines;
+}
+
+// Lines of standard input are answered many in one engine call where the
+// engine reads them as one: the answers, the counts and the exit status are
+// those of each line answered alone, as the first line of a run of its own
+// (which is never read with others).
+TEST(CliEndToEnd, LinesAnsweredTogetherAsEachAlone) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"decode", "-c", "sjis"},
+        {"decode", "-c", "euc"},
+        {"decode", "-c", "utf8"},
+        {"decode", "-c", "utf16"},
+        {"decode", "--all", "--keep-plus", "-c", "sjis"},
+        {"decode", "--rules", "window", "-c", "sjis"},
+        {"decode", "--rules", "window", "-c", "euc"},
+        {"decode", "--rules", "window", "-c", "utf8"},
+        {"decode", "--rules", "window", "-c", "utf16"},
+    };
+    std::mt19937 random(20);
+    for (const std::vector<std::string>& args : commands) {
+        for (unsigned rare : {5u, 60u}) {
+            const std::vector<std::string> lines = RandomLines(random, rare);
+            std::string input, out, err;
+            int status = 0;
+            for (const std::string& line : lines) {
+                input += line;
+                const RunResult alone = RunProgram(args, line);
+                out += alone.out;
+                err += alone.err;
+                status = std::max(status, alone.status);
+            }
+            const RunResult together = RunProgram(args, input);
+            const std::string what = Describe(args, "") + " on " + std::to_string(lines.size()) +
+                                     " lines, " + std::to_string(rare) + " rare in 1000";
+            EXPECT_TRUE(together.out == out)
+                << what << ": " << together.out.size() << " bytes instead of " << out.size();
+            EXPECT_EQ(ReportedCounts(together.err), ReportedCounts(err)) << what;
+            EXPECT_EQ(together.status, status) << what;
+        }
+    }
 }
 
 }  // namespace

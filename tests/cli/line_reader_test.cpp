@@ -70,6 +70,65 @@ TEST(LineReader, SplitsAtLfAndCrLfWhereverTheReadsEnd) {
     }
 }
 
+// Lines taken many at a time where the reader holds them (HeldLines and
+// TakeLines), and one by one where it does not, are the lines that Next
+// hands; the held ones hold no CR and no zero byte, which Next alone handles.
+TEST(LineReader, HeldLinesAreTheLinesNextHands) {
+    const LinesCase cases[] = {
+        {"a\nb\nc\n", {"a", "b", "c"}},
+        {"a\nb\nlast", {"a", "b", "last"}},
+        {"\n\n\nx\n", {"", "", "", "x"}},
+        {"a\nb\r\nc\nd\n", {"a", "b", "c", "d"}},
+        {"a\nb\rc\nd\n", {"a", "b\rc", "d"}},
+        {std::string("a\nb\0c\nd\ne\n", 10), {"a", std::string("b\0c", 3), "d", "e"}},
+        {"%E3%81%82\r\nabc\n\nlast\r\n", {"%E3%81%82", "abc", "", "last"}},
+    };
+    for (const LinesCase& c : cases) {
+        for (size_t step : {1, 2, 3, 7, 1000}) {
+            for (size_t chunk : {4, 16, 1 << 20}) {
+                for (size_t most : {1, 2, 100}) {  // lines taken at a time
+                    TextSource source{c.input, step};
+                    LineReader reader(ByteSource{TextSource::Read, &source}, chunk);
+                    std::vector<std::string> lines;
+                    LineStatus last = LineStatus::kLine;
+                    const char* line;
+                    size_t length;
+                    while (last == LineStatus::kLine) {
+                        const char* held;
+                        size_t heldLength = reader.HeldLines(&held);
+                        if (heldLength == 0) {
+                            if ((last = reader.Next(&line, &length)) == LineStatus::kLine)
+                                lines.emplace_back(line, length);
+                            continue;
+                        }
+                        const std::string heldText(held, heldLength);
+                        EXPECT_EQ(heldText.back(), '\n');
+                        EXPECT_EQ(heldText.find_first_of(std::string("\r\0", 2)),
+                                  std::string::npos);
+                        size_t taken = 0;
+                        for (size_t n = 0; n < most && taken < heldLength; ++n)
+                            taken = heldText.find('\n', taken) + 1;
+                        const char* joined = reader.TakeLines(taken);
+                        EXPECT_EQ(joined[taken - 1], '\0');
+                        std::string text(joined, taken - 1);
+                        for (size_t from = 0;;) {
+                            const size_t end = text.find('\n', from);
+                            lines.push_back(text.substr(from, end - from));
+                            if (end == std::string::npos)
+                                break;
+                            from = end + 1;
+                        }
+                    }
+                    EXPECT_EQ(lines, c.lines)
+                        << "input \"" << c.input << "\", reads of " << step << ", chunk " << chunk
+                        << ", " << most << " at a time";
+                    EXPECT_EQ(last, LineStatus::kEnd);
+                }
+            }
+        }
+    }
+}
+
 TEST(LineReader, TakesALineManyTimesLongerThanItsChunk) {
     std::string longLine;
     for (int i = 0; longLine.size() < 5'000'000; ++i)

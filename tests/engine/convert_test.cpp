@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,126 @@ TEST(Convert, KeptMemoryReadsEachTextAsItReadsAlone) {
                     EXPECT_EQ(Visible(kept.texts[i]), Visible(alone.texts[i])) << shorter;
             }
         }
+    }
+}
+
+// Lines that LinesReadAsOne takes are read in one call as each is read alone,
+// joined by "\n"; and it takes every line that is plainly safe.
+struct JoinedLinesCase {
+    std::vector<std::string> lines;
+    DecodeRules rules;
+    size_t taken;  // how many of the lines are taken, for every charset
+};
+
+// The reading of one text as DecodeOne gives it, with its counts.
+struct CountedReading {
+    std::string text;
+    size_t replacements = 0;
+    size_t zeros = 0;
+};
+
+CountedReading ReadAsOne(const std::string& text, const DecodeOptions& options,
+                         ConvertMemory& memory) {
+    Recorder recorder;
+    EXPECT_EQ(Decode(text.c_str(), text.size(), options, recorder, &memory), ConvertStatus::kDone);
+    EXPECT_EQ(recorder.seen.readings.size(), 1u) << Visible(text);
+    CountedReading reading;
+    if (recorder.seen.readings.size() != 1)
+        return reading;
+    reading.text = recorder.seen.texts[0];
+    reading.replacements = recorder.seen.readings[0].replacements;
+    reading.zeros = recorder.seen.readings[0].zeros;
+    return reading;
+}
+
+// Checks the lines that LinesReadAsOne takes of `lines`, each ending in "\n";
+// returns how many it took.
+size_t CheckJoinedLines(const std::vector<std::string>& lines, const DecodeOptions& options,
+                        ConvertMemory& memory) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    size_t count = 0;
+    const size_t length = LinesReadAsOne(text.data(), text.size(), options, &count);
+    std::string joinedText;
+    CountedReading each;
+    for (size_t i = 0; i < count; ++i) {
+        joinedText += lines[i] + (i + 1 < count ? "\n" : "");
+        const CountedReading alone = ReadAsOne(lines[i], options, memory);
+        each.text += alone.text + (i + 1 < count ? "\n" : "");
+        each.replacements += alone.replacements;
+        each.zeros += alone.zeros;
+    }
+    const std::string what =
+        Visible(text) + " in " + CharsetName(options.selected) +
+        (options.rules == DecodeRules::kWindow ? " by the window's rules" : "");
+    EXPECT_EQ(length, count ? joinedText.size() + 1 : 0) << what;
+    if (count == 0)
+        return 0;
+    const CountedReading joined = ReadAsOne(joinedText, options, memory);
+    EXPECT_EQ(Visible(joined.text), Visible(each.text)) << what;
+    EXPECT_EQ(joined.replacements, each.replacements) << what;
+    EXPECT_EQ(joined.zeros, each.zeros) << what;
+    return count;
+}
+
+TEST(Convert, LinesReadAsOneReadAsEachLineAlone) {
+    using R = DecodeRules;
+    const JoinedLinesCase cases[] = {
+        // A byte, a sequence or a surrogate waiting at a line's end.
+        {{"%82", "%A0x", "%E3%81", "%82%A0", "%uD800", "%uDC00", "%8F%B0", "%8E"}, R::kStandard, 8},
+        {{"%82", "%A0x", "%E3%81", "%82%A0", "%uD800", "%uDC00", "%8F%B0", "%8E"}, R::kWindow, 8},
+        {{"a+b", "%", "%4", "%G1", "%u30", "日本%93%FA", "%00"}, R::kStandard, 7},
+        {{"", "", "x"}, R::kWindow, 3},
+        // The window's escapes read what follows a "%" whatever it is.
+        {{"ab", "%4", "x"}, R::kWindow, 1},
+        {{"ab", "%", "x"}, R::kWindow, 1},
+        {{"%u304", "x"}, R::kWindow, 0},
+        {{"%u3042", "%41x%42", "x"}, R::kWindow, 3},
+        // A zero byte, and a text that is not UTF-8.
+        {{"a", std::string("b\0c", 3), "d"}, R::kStandard, 1},
+        {{"a", std::string("b\0c", 3), "d"}, R::kWindow, 1},
+        {{"%41", "\x82\xA0", "d"}, R::kStandard, 1},
+        {{"%41", "\xE3\x81", "d"}, R::kWindow, 1},
+    };
+    ConvertMemory memory;
+    for (const JoinedLinesCase& c : cases) {
+        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
+            const DecodeOptions options{false, charset, TextForm::kUtf8, c.rules};
+            EXPECT_EQ(CheckJoinedLines(c.lines, options, memory), c.taken)
+                << Visible(c.lines[0]) << "... in " << CharsetName(charset);
+        }
+    }
+    // Only whole lines are taken: the last may be cut.
+    size_t count = 0;
+    EXPECT_EQ(LinesReadAsOne("a\nb\ncut", 7, {false, kCharsetUtf8, TextForm::kUtf8}, &count), 4u);
+    EXPECT_EQ(count, 2u);
+    EXPECT_EQ(LinesReadAsOne("cut", 3, {false, kCharsetUtf8, TextForm::kUtf8}, &count), 0u);
+    // A detection, or code page text, reads every line alone.
+    count = 1;
+    EXPECT_EQ(LinesReadAsOne("a\nb\n", 4, {true, kCharsetUtf8, TextForm::kUtf8}, &count), 0u);
+    EXPECT_EQ(LinesReadAsOne("a\nb\n", 4, {false, kCharsetSjis, TextForm::kCodePage}, &count), 0u);
+    EXPECT_EQ(count, 0u);
+
+    // Random lines of escapes, cut ones, raw bytes and surrogates.
+    const char* const pieces[] = {
+        "%",      "%4",           "%41",    "%82",    "%A0",  "%a4",         "%E3",
+        "%81",    "%8E",          "%8F",    "%u",     "%u30", "%u3042",      "%uD83D",
+        "%uDE00", "%00",          "%0A",    "+",      "a",    "u",           "\x82",
+        "\xA0",   "\xE3\x81\x82", "\xE3",   "\r",     "%%",   "%0",          "%E6%97%A5",
+        "%82%A0", "%A4%A2",       "%uDC00", "%C0%80", "%FF",  "\xEF\xBB\xBF"};
+    std::mt19937 random(1917);
+    for (int round = 0; round < 3000; ++round) {
+        std::vector<std::string> lines(1 + random() % 6);
+        for (std::string& line : lines)
+            for (unsigned n = random() % 7; n > 0; --n)
+                line += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+        const CharsetIndex charset = static_cast<CharsetIndex>(random() % kCharsetCount);
+        const DecodeRules rules = random() % 2 ? R::kWindow : R::kStandard;
+        CheckJoinedLines(lines, {false, charset, TextForm::kUtf8, rules, random() % 2 == 0},
+                         memory);
+        if (HasFailure())
+            break;
     }
 }
 
