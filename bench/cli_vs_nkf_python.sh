@@ -495,16 +495,17 @@ echo "goal: one text, varnoke-cli decode %E3%81%82: ${cli_us} us a call, the one
     "$(awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' && echo met || echo MISSED)"
 
 # --- standard rules against the window's -------------------------------------
-# On the largest size, in the same run: decode with -c by standard rules (the
+# On the largest size of the first kind of file, in the same run: decode with -c by standard rules (the
 # default) against --rules window, within a tenth wanted; and decode with
 # detection by standard rules (every charset reads every line, the readings
 # ranked, the best alone on each line) beside the window's detection, a
 # figure (the ranking's own share is measured by standard_readings_bench,
 # BestReading against ThreeReadings). Both standard outputs are the plain text.
 echo
+rules_file=$(file_name "${kinds%% *}" "$large")  # the first kind's, of the largest size
 for cs in $charsets; do
-    plain=$work/plain-$cs-$large.txt
-    escaped=$work/escaped-$cs-$large.txt
+    plain=$work/plain-$cs-$rules_file.txt
+    escaped=$work/escaped-$cs-$rules_file.txt
     run "rules/$cs/$large/window" "$repeat" "$escaped" "$plain" "$escaped" \
         "$cli" decode --rules window -c "$cs"
     run "rules/$cs/$large/standard" "$repeat" "$escaped" "$plain" "$escaped" \
