@@ -495,8 +495,9 @@ echo "goal: one text, varnoke-cli decode %E3%81%82: ${cli_us} us a call, the one
     "$(awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }' && echo met || echo MISSED)"
 
 # --- standard rules against the window's -------------------------------------
-# On the largest size of the first kind of file, in the same run: decode with -c by standard rules (the
-# default) against --rules window, within a tenth wanted; and decode with
+# On the first kind of file, of the largest size, in the same run: decode
+# with -c by standard rules (the default) against --rules window, within a
+# tenth wanted; and decode with
 # detection by standard rules (every charset reads every line, the readings
 # ranked, the best alone on each line) beside the window's detection, a
 # figure (the ranking's own share is measured by standard_readings_bench,
