@@ -86,9 +86,12 @@ int main() {
     }
 
     // The units by pages of 256; page 0 of the data is the empty one, shared
-    // by every page that holds no code.
+    // by every page that holds no code. A form that reads back as another
+    // unit goes to the short list of those instead, so that the pages give
+    // at one look-up the bytes that keep the text as it is.
     uint16_t pageOf[256] = {};
     std::vector<uint16_t> pages(256, 0);
+    std::vector<uint16_t> others;  // unit, bytes; unit, bytes; ...
     for (int page = 0; page < 256; ++page) {
         uint16_t codes[256] = {};
         bool any = false;
@@ -96,7 +99,18 @@ int main() {
             const uint16_t unit = static_cast<uint16_t>(page << 8 | low);
             if (unit == 0 || IsSurrogate(unit))
                 continue;
-            codes[low] = BytesOf(fromUnicode, unit);
+            const uint16_t bytes = BytesOf(fromUnicode, unit);
+            const uint8_t first = bytes & 0xFF, second = bytes >> 8;
+            const uint16_t back = second == 0 ? single[first]
+                                  : IsCp932LeadByte(first) && IsCp932TrailByte(second)
+                                      ? pairs[Cp932PairIndex(first, second)]
+                                      : 0;
+            if (bytes && back != unit) {
+                others.push_back(unit);
+                others.push_back(bytes);
+                continue;
+            }
+            codes[low] = bytes;
             any = any || codes[low];
         }
         if (!any)
@@ -122,5 +136,11 @@ int main() {
     std::snprintf(declaration, sizeof declaration, "const uint16_t kCp932PageCodes[%zu]",
                   pages.size());
     WriteArray(declaration, pages.data(), pages.size());
+    std::snprintf(declaration, sizeof declaration,
+                  "const Cp932OtherForm kCp932FormsReadingAsOthers[%zu]", others.size() / 2);
+    std::printf("%s = {\n", declaration);
+    for (size_t i = 0; i < others.size(); i += 2)
+        std::printf("    {0x%04X, 0x%04X},\n", others[i], others[i + 1]);
+    std::printf("};\n");
     return 0;
 }
