@@ -101,25 +101,24 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
             continue;
         }
         const Cp932Character character = NextCp932Character(p + i, length - i);
-        uint8_t first = static_cast<uint8_t>(character.bytes), second = character.bytes >> 8;
-        if (second) {
-            if (kEuc) {
-                if (IsBeyondJisRows(first))
-                    break;
-                SjisPairToEuc(first, second, &first, &second);
-                o = WriteEscapedHighByte(table, first, o);
-                o = WriteEscapedHighByte(table, second, o);
-            } else {
-                o = WriteEscapedHighByte(table, first, o);
-                o += WriteEscapedByte(table, second, o);
-            }
-        } else if (first) {
-            if (kEuc && IsHalfWidthKatakana(first))
-                o = WriteEscapedHighByte(table, kEucSingleShift2, o);
-            o += WriteEscapedByte(table, first, o);
-        } else {
+        const uint8_t first = static_cast<uint8_t>(character.bytes);
+        const uint8_t second = character.bytes >> 8;
+        if (character.bytes == 0) {
             o += WriteEscapedByte(table, '?', o);
             Report(report, i, character.code, EncodeLack::kNotInCodePage);
+        } else if (kEuc) {
+            // Both kinds as two escapes, chosen without a branch.
+            if (IsBeyondJisRows(first))
+                break;
+            uint8_t row, cell;
+            SjisPairToEucByTable(first, second, &row, &cell);
+            o = WriteEscapedHighByte(table, second ? row : kEucSingleShift2, o);
+            o = WriteEscapedHighByte(table, second ? cell : first, o);
+        } else {
+            // The lead byte or the single byte (a half-width katakana).
+            o = WriteEscapedHighByte(table, first, o);
+            if (second)
+                o += WriteEscapedByte(table, second, o);
         }
         i += character.length;
     }
