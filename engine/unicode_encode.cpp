@@ -26,12 +26,16 @@ struct Cp932Character {
 
 // The character at `p` (not ASCII), of which `left` bytes may be read, with a
 // zero byte behind them. Kana and kanji, nearly every such character of a
-// Japanese text, take three bytes: that form is taken here, by one test of
-// its continuation bytes; every other one by NextUtf8Character.
+// Japanese text, take three bytes: that form is taken here from one word,
+// with one test of its bytes' marks and its range (no overlong form, no
+// surrogate); every other one by NextUtf8Character.
 inline Cp932Character NextCp932Character(const uint8_t* p, size_t left) {
-    if ((p[0] & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-        const uint32_t code = (p[0] & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-        if (code >= 0x800 && !IsSurrogate(code))
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "p[0] is the word's low byte");
+    if (left >= 3) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);  // the fourth byte is at most the zero behind the text
+        const uint32_t code = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
+        if (((w & 0xC0C0F0u) == 0x8080E0u) & (code >= 0x800) & !IsSurrogate(code))
             return {code, 3, Cp932ReadBackBytesOf(static_cast<char16_t>(code))};
     }
     const Utf8Character character = NextUtf8Character(p, left);
