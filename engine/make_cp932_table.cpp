@@ -89,7 +89,7 @@ int main() {
     // by every page that holds no code. A form that reads back as another
     // unit goes to the short list of those instead, so that the pages give
     // at one look-up the bytes that keep the text as it is.
-    uint16_t pageOf[256] = {};
+    uint16_t pageStarts[256] = {};
     std::vector<uint16_t> pages(256, 0);
     std::vector<uint16_t> others;  // unit, bytes; unit, bytes; ...
     for (int page = 0; page < 256; ++page) {
@@ -115,7 +115,7 @@ int main() {
         }
         if (!any)
             continue;
-        pageOf[page] = static_cast<uint16_t>(pages.size() / 256);
+        pageStarts[page] = static_cast<uint16_t>(pages.size());
         pages.insert(pages.end(), codes, codes + 256);
     }
     iconv_close(toUnicode);
@@ -129,10 +129,7 @@ int main() {
     std::snprintf(declaration, sizeof declaration, "const char16_t kCp932PairUnits[%zu]",
                   pairs.size());
     WriteArray(declaration, pairs.data(), pairs.size());
-    std::printf("const uint8_t kCp932UnitPages[256] = {\n");
-    for (int i = 0; i < 256; ++i)
-        std::printf("%s%u,%s", i % 16 ? " " : "    ", pageOf[i], i % 16 == 15 ? "\n" : "");
-    std::printf("};\n\n");
+    WriteArray("const uint16_t kCp932UnitPageStarts[256]", pageStarts, 256);
     std::snprintf(declaration, sizeof declaration, "const uint16_t kCp932PageCodes[%zu]",
                   pages.size());
     WriteArray(declaration, pages.data(), pages.size());

@@ -87,23 +87,24 @@ inline char* WriteEscapedHighByte(const ByteEscapeTable& table, uint8_t lead, ch
 // text in one pass: each character's code page 932 bytes are escaped as they
 // are found, as the desktop program escapes them once the whole text is in
 // the code page, and each character lacked is reported. Stops at the text's
-// end, at a zero byte, or in the EUC path at a character beyond EUC-JP's
-// rows, whose bytes the desktop program takes apart with those behind them;
-// returns where it stopped and moves `out` behind the escapes.
+// end (the zero behind it), at a zero byte inside it, or in the EUC path at
+// a character beyond EUC-JP's rows, whose bytes the desktop program takes
+// apart with those behind them; returns where it stopped and moves `out`
+// behind the escapes.
 template <bool kEuc>
 size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& table, char** out,
                      EncodeLackReport* report) {
     char* o = *out;
     size_t i = 0;
-    while (i < length) {
-        const uint8_t c = p[i];
-        if (c < 0x80) {
-            if (c == 0)
-                break;
+    for (;;) {
+        // ASCII as far as it goes, the text's zero (or one inside it) ending it.
+        uint8_t c;
+        while (static_cast<uint8_t>((c = p[i]) - 1) < 0x7F) {
             o += WriteEscapedByte(table, c, o);
             ++i;
-            continue;
         }
+        if (c == 0)
+            break;
         const Cp932Character character = NextCp932Character(p + i, length - i);
         const uint8_t first = static_cast<uint8_t>(character.bytes);
         const uint8_t second = character.bytes >> 8;
