@@ -29,10 +29,13 @@ constexpr size_t Cp932PairIndex(uint8_t lead, uint8_t trail) {
 
 extern const char16_t kCp932SingleUnits[256];  // 0 for lead bytes and unmapped bytes
 extern const char16_t kCp932PairUnits[kCp932LeadCount * kCp932TrailCount];  // 0: unmapped
-extern const uint16_t kCp932UnitPageStarts[256];  // each unit's high byte to where its page
-                                                  // starts; 0, the empty page, for most
-extern const uint16_t kCp932PageCodes[];          // 256 codes a page, as Cp932ReadBackBytesOf
-                                                  // gives them
+// The BMP by blocks of 64 units, as the first two bytes of a three-byte
+// UTF-8 form tell them.
+constexpr int kCp932BlockSize = 64;
+constexpr int kCp932BlockCount = 0x10000 / kCp932BlockSize;
+extern const uint16_t kCp932BlockStarts[kCp932BlockCount];  // where each block's codes
+                                                            // start; 0, the empty block, for most
+extern const uint16_t kCp932BlockCodes[];  // 64 codes a block, as Cp932ReadBackBytesOf gives them
 
 // A unit whose form reads back as another unit, and that form.
 struct Cp932OtherForm {
@@ -57,7 +60,7 @@ inline char16_t Cp932PairUnit(uint8_t lead, uint8_t trail) {
 // form for the unit, or only one that reads back as another unit. Where
 // several codes read as one unit, this is iconv's choice among them.
 inline uint16_t Cp932ReadBackBytesOf(char16_t unit) {
-    return kCp932PageCodes[kCp932UnitPageStarts[unit >> 8] + (unit & 0xFF)];
+    return kCp932BlockCodes[kCp932BlockStarts[unit / kCp932BlockSize] + unit % kCp932BlockSize];
 }
 
 // The bytes of a BMP unit as Cp932ReadBackBytesOf gives them, and besides

@@ -19,30 +19,39 @@ void Report(EncodeLackReport* report, size_t offset, uint32_t code, EncodeLack l
 // code page lacks it or has only a form that reads back as another character
 // (U+00A5 as "\"), which would change the text without a word.
 struct Cp932Character {
-    uint32_t code;  // U+FFFD where the bytes are ill-formed
     size_t length;
     uint16_t bytes;
 };
 
+// The code point of the character at `p`, to report it: U+FFFD for an
+// ill-formed part.
+uint32_t CodeAt(const uint8_t* p, size_t left) {
+    return NextUtf8Character(p, left).code;
+}
+
 // The character at `p` (not ASCII), of which `left` bytes may be read, with a
 // zero byte behind them. Kana and kanji, nearly every such character of a
 // Japanese text, take three bytes: that form is taken here from one word,
-// with one test of its bytes' marks and its range (no overlong form, no
-// surrogate); every other one by NextUtf8Character.
+// whose first two bytes give the code page's block and the third the place
+// in it, with one test of the bytes' marks and of the block (none below 0x20,
+// which only an overlong form gives, none of the surrogates); every other one
+// by NextUtf8Character.
 inline Cp932Character NextCp932Character(const uint8_t* p, size_t left) {
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "p[0] is the word's low byte");
     if (left >= 3) {
         uint32_t w;
         std::memcpy(&w, p, 4);  // the fourth byte is at most the zero behind the text
-        const uint32_t code = (w & 0x0Fu) << 12 | (w >> 2 & 0xFC0u) | (w >> 16 & 0x3Fu);
-        if (((w & 0xC0C0F0u) == 0x8080E0u) & (code >= 0x800) & !IsSurrogate(code))
-            return {code, 3, Cp932ReadBackBytesOf(static_cast<char16_t>(code))};
+        const uint32_t block = (w & 0x0Fu) << 6 | (w >> 8 & 0x3Fu), place = w >> 16 & 0x3Fu;
+        constexpr uint32_t kSurrogateBlock = 0xD800 / kCp932BlockSize, kSurrogateBlocks = 0x20;
+        if (((w & 0xC0C0F0u) == 0x8080E0u) & (block >= 0x20) &
+            (block - kSurrogateBlock >= kSurrogateBlocks))
+            return {3, kCp932BlockCodes[kCp932BlockStarts[block] + place]};
     }
     const Utf8Character character = NextUtf8Character(p, left);
     const uint16_t bytes = character.wellFormed && character.code < kFirstSupplementaryCode
                                ? Cp932ReadBackBytesOf(static_cast<char16_t>(character.code))
                                : 0;
-    return {character.code, character.length, bytes};
+    return {character.length, bytes};
 }
 
 // Converts the UTF-8 text to code page 932 where it lies (no character has
@@ -64,11 +73,11 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
             if (bytes > 0xFF) {
                 p[written++] = static_cast<uint8_t>(bytes >> 8);
                 if (euc && IsBeyondJisRows(bytes & 0xFF))
-                    Report(report, i, character.code, EncodeLack::kUserDefinedInEuc);
+                    Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
             }
         } else {
             p[written++] = '?';
-            Report(report, i, character.code, EncodeLack::kNotInCodePage);
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
         }
         i += character.length;
     }
@@ -110,7 +119,7 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
         const uint8_t second = character.bytes >> 8;
         if (character.bytes == 0) {
             o += WriteEscapedByte(table, '?', o);
-            Report(report, i, character.code, EncodeLack::kNotInCodePage);
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
         } else if (kEuc) {
             // Both kinds as two escapes, chosen without a branch.
             if (IsBeyondJisRows(first))
