@@ -68,16 +68,17 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
         }
         const Cp932Character character = NextCp932Character(p + i, length - i);
         const uint16_t bytes = character.bytes;
+        // Told before the bytes are overwritten.
+        if (bytes == 0)
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
+        else if (euc && bytes > 0xFF && IsBeyondJisRows(bytes & 0xFF))
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
         if (bytes) {
             p[written++] = static_cast<uint8_t>(bytes);
-            if (bytes > 0xFF) {
+            if (bytes > 0xFF)
                 p[written++] = static_cast<uint8_t>(bytes >> 8);
-                if (euc && IsBeyondJisRows(bytes & 0xFF))
-                    Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
-            }
         } else {
             p[written++] = '?';
-            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
         }
         i += character.length;
     }
