@@ -88,8 +88,8 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
 
 // The escape of a byte from 0x80 on (a pair's lead, a byte of EUC-JP), which
 // is always three characters: by the table, without its count.
-inline char* WriteEscapedHighByte(const ByteEscapeTable& table, uint8_t lead, char* out) {
-    std::memcpy(out, table.chars[lead], 4);
+inline char* WriteEscapedHighByte(const ByteEscapeTable& table, uint8_t byte, char* out) {
+    std::memcpy(out, table.chars[byte], 4);
     return out + 3;
 }
 
@@ -122,7 +122,9 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
             o += WriteEscapedByte(table, '?', o);
             Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
         } else if (kEuc) {
-            // Both kinds as two escapes, chosen without a branch.
+            // A pair's row and cell, or a single byte, which beyond ASCII is
+            // always a half-width katakana, behind its shift: two escapes
+            // either way, chosen without a branch.
             if (IsBeyondJisRows(first))
                 break;
             uint8_t row, cell;
