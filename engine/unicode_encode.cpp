@@ -43,8 +43,8 @@ inline Cp932Character NextCp932Character(const uint8_t* p, size_t left) {
         std::memcpy(&w, p, 4);  // the fourth byte is at most the zero behind the text
         const uint32_t block = (w & 0x0Fu) << 6 | (w >> 8 & 0x3Fu), place = w >> 16 & 0x3Fu;
         constexpr uint32_t kSurrogateBlock = 0xD800 / kCp932BlockSize, kSurrogateBlocks = 0x20;
-        if (((w & 0xC0C0F0u) == 0x8080E0u) & (block >= 0x20) &
-            (block - kSurrogateBlock >= kSurrogateBlocks))
+        if ((w & 0xC0C0F0u) == 0x8080E0u && block >= 0x20 &&
+            block - kSurrogateBlock >= kSurrogateBlocks)
             return {3, kCp932BlockCodes[kCp932BlockStarts[block] + place]};
     }
     const Utf8Character character = NextUtf8Character(p, left);
