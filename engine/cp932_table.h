@@ -29,8 +29,20 @@ constexpr size_t Cp932PairIndex(uint8_t lead, uint8_t trail) {
 
 extern const char16_t kCp932SingleUnits[256];  // 0 for lead bytes and unmapped bytes
 extern const char16_t kCp932PairUnits[kCp932LeadCount * kCp932TrailCount];  // 0: unmapped
-extern const uint8_t kCp932UnitPages[256];  // each unit's high byte to its page; 0 empty
-extern const uint16_t kCp932PageCodes[];    // 256 codes a page, as Cp932BytesOf gives them
+// The BMP by blocks of 64 units, as the first two bytes of a three-byte
+// UTF-8 form tell them.
+constexpr int kCp932BlockSize = 64;
+constexpr int kCp932BlockCount = 0x10000 / kCp932BlockSize;
+extern const uint16_t kCp932BlockStarts[kCp932BlockCount];  // where each block's codes
+                                                            // start; 0, the empty block, for most
+extern const uint16_t kCp932BlockCodes[];  // 64 codes a block, as Cp932ReadBackBytesOf gives them
+
+// A unit whose form reads back as another unit, and that form.
+struct Cp932OtherForm {
+    char16_t unit;
+    uint16_t bytes;
+};
+extern const Cp932OtherForm kCp932FormsReadingAsOthers[9];
 
 // The unit of a single byte that is no lead byte, 0 where it maps to none.
 inline char16_t Cp932SingleUnit(uint8_t byte) {
@@ -42,11 +54,24 @@ inline char16_t Cp932PairUnit(uint8_t lead, uint8_t trail) {
     return kCp932PairUnits[Cp932PairIndex(lead, trail)];
 }
 
-// The bytes of a BMP unit in the order they are written: the first in the
-// low half, the second in the high half (0 there for a single byte: no
-// second byte is 0); 0 where code page 932 has no form for the unit. Where
-// several codes read as one unit, this is iconv's choice among them, and a
-// few units have a form that reads back as another (U+00A5 as "\").
+// The bytes of a BMP unit that read back as that unit, in the order they are
+// written: the first in the low half, the second in the high half (0 there
+// for a single byte: no second byte is 0); 0 where code page 932 has no
+// form for the unit, or only one that reads back as another unit. Where
+// several codes read as one unit, this is iconv's choice among them.
+inline uint16_t Cp932ReadBackBytesOf(char16_t unit) {
+    return kCp932BlockCodes[kCp932BlockStarts[unit / kCp932BlockSize] + unit % kCp932BlockSize];
+}
+
+// The bytes of a BMP unit as Cp932ReadBackBytesOf gives them, and besides
+// those the form of the few units that read back as another (U+00A5 as "\"),
+// as the platform's conversion writes them.
 inline uint16_t Cp932BytesOf(char16_t unit) {
-    return kCp932PageCodes[kCp932UnitPages[unit >> 8] * 256 + (unit & 0xFF)];
+    const uint16_t bytes = Cp932ReadBackBytesOf(unit);
+    if (bytes)
+        return bytes;
+    for (const Cp932OtherForm& other : kCp932FormsReadingAsOthers)
+        if (other.unit == unit)
+            return other.bytes;
+    return 0;
 }

@@ -85,24 +85,39 @@ int main() {
         }
     }
 
-    // The units by pages of 256; page 0 of the data is the empty one, shared
-    // by every page that holds no code.
-    uint16_t pageOf[256] = {};
-    std::vector<uint16_t> pages(256, 0);
-    for (int page = 0; page < 256; ++page) {
-        uint16_t codes[256] = {};
+    // The units by blocks of 64 (a three-byte UTF-8 form's first two bytes
+    // tell its block); block 0 of the data is the empty one, shared by every
+    // block that holds no code. A form that reads back as another unit goes
+    // to the short list of those instead, so that the blocks give at one
+    // look-up the bytes that keep the text as it is.
+    std::vector<uint16_t> blockStarts(kCp932BlockCount, 0);
+    std::vector<uint16_t> blocks(kCp932BlockSize, 0);
+    std::vector<uint16_t> others;  // unit, bytes; unit, bytes; ...
+    for (int block = 0; block < kCp932BlockCount; ++block) {
+        uint16_t codes[kCp932BlockSize] = {};
         bool any = false;
-        for (int low = 0; low < 256; ++low) {
-            const uint16_t unit = static_cast<uint16_t>(page << 8 | low);
+        for (int low = 0; low < kCp932BlockSize; ++low) {
+            const uint16_t unit = static_cast<uint16_t>(block * kCp932BlockSize + low);
             if (unit == 0 || IsSurrogate(unit))
                 continue;
-            codes[low] = BytesOf(fromUnicode, unit);
+            const uint16_t bytes = BytesOf(fromUnicode, unit);
+            const uint8_t first = bytes & 0xFF, second = bytes >> 8;
+            const uint16_t back = second == 0 ? single[first]
+                                  : IsCp932LeadByte(first) && IsCp932TrailByte(second)
+                                      ? pairs[Cp932PairIndex(first, second)]
+                                      : 0;
+            if (bytes && back != unit) {
+                others.push_back(unit);
+                others.push_back(bytes);
+                continue;
+            }
+            codes[low] = bytes;
             any = any || codes[low];
         }
         if (!any)
             continue;
-        pageOf[page] = static_cast<uint16_t>(pages.size() / 256);
-        pages.insert(pages.end(), codes, codes + 256);
+        blockStarts[block] = static_cast<uint16_t>(blocks.size());
+        blocks.insert(blocks.end(), codes, codes + kCp932BlockSize);
     }
     iconv_close(toUnicode);
     iconv_close(fromUnicode);
@@ -115,12 +130,17 @@ int main() {
     std::snprintf(declaration, sizeof declaration, "const char16_t kCp932PairUnits[%zu]",
                   pairs.size());
     WriteArray(declaration, pairs.data(), pairs.size());
-    std::printf("const uint8_t kCp932UnitPages[256] = {\n");
-    for (int i = 0; i < 256; ++i)
-        std::printf("%s%u,%s", i % 16 ? " " : "    ", pageOf[i], i % 16 == 15 ? "\n" : "");
-    std::printf("};\n\n");
-    std::snprintf(declaration, sizeof declaration, "const uint16_t kCp932PageCodes[%zu]",
-                  pages.size());
-    WriteArray(declaration, pages.data(), pages.size());
+    std::snprintf(declaration, sizeof declaration, "const uint16_t kCp932BlockStarts[%d]",
+                  kCp932BlockCount);
+    WriteArray(declaration, blockStarts.data(), blockStarts.size());
+    std::snprintf(declaration, sizeof declaration, "const uint16_t kCp932BlockCodes[%zu]",
+                  blocks.size());
+    WriteArray(declaration, blocks.data(), blocks.size());
+    std::snprintf(declaration, sizeof declaration,
+                  "const Cp932OtherForm kCp932FormsReadingAsOthers[%zu]", others.size() / 2);
+    std::printf("%s = {\n", declaration);
+    for (size_t i = 0; i < others.size(); i += 2)
+        std::printf("    {0x%04X, 0x%04X},\n", others[i], others[i + 1]);
+    std::printf("};\n");
     return 0;
 }

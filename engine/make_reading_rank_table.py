@@ -63,13 +63,12 @@ def cp932_pair_index():
         body = data[data.index("{", start) + 1 : data.index("};", start)]
         return [int(v, 0) for v in re.findall(r"0x[0-9A-Fa-f]+|\d+", body)]
 
-    pages, codes = array("kCp932UnitPages["), array("kCp932PageCodes[")
+    starts, codes = array("kCp932BlockStarts["), array("kCp932BlockCodes[")
+    others = array("kCp932FormsReadingAsOthers[")
+    other_bytes = dict(zip(others[0::2], others[1::2]))
     index = {}
     for unit in range(0x80, 0x10000):
-        page = pages[unit >> 8]
-        if page == 0:
-            continue
-        bytes_ = codes[page * 256 + (unit & 0xFF)]
+        bytes_ = codes[starts[unit >> 6] + (unit & 0x3F)] or other_bytes.get(unit, 0)
         lead, trail = bytes_ & 0xFF, bytes_ >> 8
         if trail == 0:
             continue

@@ -55,7 +55,7 @@ inline constexpr SjisPairTables kSjisPairs{};
 
 // The EUC-JP code of a Shift_JIS double-byte code (a lead byte 0x81-0x9F or
 // 0xE0-0xEF and a trail byte 0x40-0x7E or 0x80-0xFC), assigned or not.
-inline void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
+constexpr void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
     int row = lead <= 0x9F ? 2 * lead - 0x61 : 2 * lead - 0xE1;
     if (trail >= 0x9F)
         ++row;
@@ -66,4 +66,33 @@ inline void SjisPairToEuc(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* 
         *second = static_cast<uint8_t>(trail + 0x60);
     else
         *second = static_cast<uint8_t>(trail + 0x02);
+}
+
+// SjisPairToEuc by look-up, without a branch on the trail byte's range: the
+// first byte by the lead byte (as for a trail byte below 0x9F) and one more
+// for a trail byte from 0x9F on, the second byte by the trail byte. Of use
+// where the pairs come from a table, so that a branch on them would be
+// decided late.
+struct EucPairTables {
+    uint8_t first[256];
+    uint8_t second[256];
+    constexpr EucPairTables() : first(), second() {
+        for (int lead = 0x81; lead <= 0xEF; ++lead) {
+            uint8_t row = 0, cell = 0;
+            SjisPairToEuc(static_cast<uint8_t>(lead), 0x40, &row, &cell);
+            first[lead] = row;
+        }
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            uint8_t row = 0, cell = 0;
+            SjisPairToEuc(0x81, static_cast<uint8_t>(trail), &row, &cell);
+            second[trail] = cell;
+        }
+    }
+};
+inline constexpr EucPairTables kEucPairs{};
+
+// SjisPairToEuc's result, by kEucPairs.
+inline void SjisPairToEucByTable(uint8_t lead, uint8_t trail, uint8_t* first, uint8_t* second) {
+    *first = static_cast<uint8_t>(kEucPairs.first[lead] + (trail >= 0x9F));
+    *second = kEucPairs.second[trail];
 }

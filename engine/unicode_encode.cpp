@@ -1,5 +1,7 @@
 #include "unicode_encode.h"
 
+#include <cstring>
+
 #include "cp932_table.h"
 #include "sjis_euc_pairs.h"
 #include "utf8.h"
@@ -7,18 +9,49 @@
 
 namespace {
 
-// Whether code page 932's bytes for a unit read back as that unit: a few
-// units have a form that reads as another one (U+00A5 as "\"), which would
-// change the text without a word.
-bool ReadsBackAs(uint16_t bytes, uint32_t code) {
-    if (bytes > 0xFF)
-        return Cp932PairUnit(static_cast<uint8_t>(bytes), static_cast<uint8_t>(bytes >> 8)) == code;
-    return Cp932SingleUnit(static_cast<uint8_t>(bytes)) == code;
-}
-
 void Report(EncodeLackReport* report, size_t offset, uint32_t code, EncodeLack lack) {
     if (report)
         report->Lacked(offset, code, lack);
+}
+
+// A character of the UTF-8 text and the code page 932 bytes that the SJIS and
+// EUC paths write for it (as Cp932ReadBackBytesOf gives them): 0 where the
+// code page lacks it or has only a form that reads back as another character
+// (U+00A5 as "\"), which would change the text without a word.
+struct Cp932Character {
+    size_t length;
+    uint16_t bytes;
+};
+
+// The code point of the character at `p`, to report it: U+FFFD for an
+// ill-formed part.
+uint32_t CodeAt(const uint8_t* p, size_t left) {
+    return NextUtf8Character(p, left).code;
+}
+
+// The character at `p` (not ASCII), of which `left` bytes may be read, with a
+// zero byte behind them. Kana and kanji, nearly every such character of a
+// Japanese text, take three bytes: that form is taken here from one word,
+// whose first two bytes give the code page's block and the third the place
+// in it, with one test of the bytes' marks and of the block (none below 0x20,
+// which only an overlong form gives, none of the surrogates); every other one
+// by NextUtf8Character.
+inline Cp932Character NextCp932Character(const uint8_t* p, size_t left) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "p[0] is the word's low byte");
+    if (left >= 3) {
+        uint32_t w;
+        std::memcpy(&w, p, 4);  // the fourth byte is at most the zero behind the text
+        const uint32_t block = (w & 0x0Fu) << 6 | (w >> 8 & 0x3Fu), place = w >> 16 & 0x3Fu;
+        constexpr uint32_t kSurrogateBlock = 0xD800 / kCp932BlockSize, kSurrogateBlocks = 0x20;
+        if ((w & 0xC0C0F0u) == 0x8080E0u && block >= 0x20 &&
+            block - kSurrogateBlock >= kSurrogateBlocks)
+            return {3, kCp932BlockCodes[kCp932BlockStarts[block] + place]};
+    }
+    const Utf8Character character = NextUtf8Character(p, left);
+    const uint16_t bytes = character.wellFormed && character.code < kFirstSupplementaryCode
+                               ? Cp932ReadBackBytesOf(static_cast<char16_t>(character.code))
+                               : 0;
+    return {character.length, bytes};
 }
 
 // Converts the UTF-8 text to code page 932 where it lies (no character has
@@ -33,25 +66,122 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
             p[written++] = p[i++];
             continue;
         }
-        const Utf8Character character = NextUtf8Character(p + i, length - i);
-        const uint16_t bytes = character.code < kFirstSupplementaryCode
-                                   ? Cp932BytesOf(static_cast<char16_t>(character.code))
-                                   : 0;
-        if (bytes && character.wellFormed && ReadsBackAs(bytes, character.code)) {
+        const Cp932Character character = NextCp932Character(p + i, length - i);
+        const uint16_t bytes = character.bytes;
+        // Told before the bytes are overwritten.
+        if (bytes == 0)
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
+        else if (euc && bytes > 0xFF && IsBeyondJisRows(bytes & 0xFF))
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
+        if (bytes) {
             p[written++] = static_cast<uint8_t>(bytes);
-            if (bytes > 0xFF) {
+            if (bytes > 0xFF)
                 p[written++] = static_cast<uint8_t>(bytes >> 8);
-                if (euc && IsBeyondJisRows(bytes & 0xFF))
-                    Report(report, i, character.code, EncodeLack::kUserDefinedInEuc);
-            }
         } else {
             p[written++] = '?';
-            Report(report, i, character.code, EncodeLack::kNotInCodePage);
         }
         i += character.length;
     }
     p[written] = '\0';
     return written;
+}
+
+// The escape of a byte from 0x80 on (a pair's lead, a byte of EUC-JP), which
+// is always three characters: by the table, without its count.
+inline char* WriteEscapedHighByte(const ByteEscapeTable& table, uint8_t byte, char* out) {
+    std::memcpy(out, table.chars[byte], 4);
+    return out + 3;
+}
+
+// The SJIS path (kEuc false) or the EUC path of the zero-terminated UTF-8
+// text in one pass: each character's code page 932 bytes are escaped as they
+// are found, as the desktop program escapes them once the whole text is in
+// the code page, and each character lacked is reported. Stops at the text's
+// end (the zero behind it), at a zero byte inside it, or in the EUC path at
+// a character beyond EUC-JP's rows, whose bytes the desktop program takes
+// apart with those behind them; returns where it stopped and moves `out`
+// behind the escapes.
+template <bool kEuc>
+size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& table, char** out,
+                     EncodeLackReport* report) {
+    char* o = *out;
+    size_t i = 0;
+    for (;;) {
+        // ASCII as far as it goes, the text's zero (or one inside it) ending it.
+        uint8_t c;
+        while (static_cast<uint8_t>((c = p[i]) - 1) < 0x7F) {
+            o += WriteEscapedByte(table, c, o);
+            ++i;
+        }
+        if (c == 0)
+            break;
+        const Cp932Character character = NextCp932Character(p + i, length - i);
+        const uint8_t first = static_cast<uint8_t>(character.bytes);
+        const uint8_t second = character.bytes >> 8;
+        if (character.bytes == 0) {
+            o += WriteEscapedByte(table, '?', o);
+            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
+        } else if (kEuc) {
+            // A pair's row and cell, or a single byte, which beyond ASCII is
+            // always a half-width katakana, behind its shift: two escapes
+            // either way, chosen without a branch.
+            if (IsBeyondJisRows(first))
+                break;
+            uint8_t row, cell;
+            SjisPairToEucByTable(first, second, &row, &cell);
+            o = WriteEscapedHighByte(table, second ? row : kEucSingleShift2, o);
+            o = WriteEscapedHighByte(table, second ? cell : first, o);
+        } else {
+            // The lead byte or the single byte (a half-width katakana).
+            o = WriteEscapedHighByte(table, first, o);
+            if (second)
+                o += WriteEscapedByte(table, second, o);
+        }
+        i += character.length;
+    }
+    *out = o;
+    return i;
+}
+
+// Passes on the characters lacked from an offset on: those before it were
+// told already.
+class LacksFrom final : public EncodeLackReport {
+public:
+    LacksFrom(EncodeLackReport* report, size_t from) : report_(report), from_(from) {}
+    void Lacked(size_t offset, uint32_t code, EncodeLack lack) override {
+        if (offset >= from_)
+            Report(report_, offset, code, lack);
+    }
+
+private:
+    EncodeLackReport* report_;
+    size_t from_;
+};
+
+// SJIS and EUC: in one pass where it takes the whole text; where it stops
+// short, by converting the text to code page 932 in place and encoding that
+// as the desktop program does, which gives the same escapes for what the
+// pass has done.
+EncodedText EncodeThroughCp932(char* work, const EncodeLayout& layout, size_t textBytes,
+                               CharsetIndex charset, EscapeOptions options,
+                               EncodeLackReport* report) {
+    const bool euc = charset == kCharsetEuc;
+    const size_t length = TrimTrailingLineBreaks(work, textBytes);
+    if (length == 0)
+        return EncodedText{nullptr, 0};
+    const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
+    const ByteEscapeTable& table = ByteEscapeTableFor(options);
+    char* result = work + layout.escapesOffset;
+    char* end = result;
+    const size_t done = euc ? EscapeAsCp932<true>(text, length, table, &end, report)
+                            : EscapeAsCp932<false>(text, length, table, &end, report);
+    if (done == length) {
+        *end = '\0';
+        return EncodedText{result, static_cast<size_t>(end - result)};
+    }
+    LacksFrom rest(report, done);
+    const size_t ansiBytes = ToCp932InPlace(work, length, euc, &rest);
+    return EncodeInWorkArea(work, layout, ansiBytes, charset, options);
 }
 
 // The UTF-16 units of the UTF-8 text, zero-terminated; a character beyond
@@ -102,10 +232,8 @@ bool PlanUnicodeEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* l
 EncodedText EncodeUnicodeInWorkArea(char* work, const EncodeLayout& layout, size_t textBytes,
                                     CharsetIndex charset, EscapeOptions options,
                                     EncodeLackReport* report) {
-    if (charset == kCharsetSjis || charset == kCharsetEuc) {
-        const size_t ansiBytes = ToCp932InPlace(work, textBytes, charset == kCharsetEuc, report);
-        return EncodeInWorkArea(work, layout, ansiBytes, charset, options);
-    }
+    if (charset == kCharsetSjis || charset == kCharsetEuc)
+        return EncodeThroughCp932(work, layout, textBytes, charset, options, report);
     const size_t length = TrimTrailingLineBreaks(work, textBytes);
     if (length == 0)
         return EncodedText{nullptr, 0};

@@ -11,7 +11,9 @@
 // those of the decoded bytes; Encode then Decode with the same charset selected gives the
 // text back (line breaks at the end aside) for UTF8 and UTF16 always, and for
 // SJIS and EUC whenever the run reported no character it could not write, and
-// a text that code page 932 holds is such a text for SJIS.
+// a text that code page 932 holds is such a text for SJIS; the SJIS and EUC
+// paths of any bytes are those of the bytes taken to code page 932 character
+// by character and then encoded as the desktop program encodes them.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,6 +21,7 @@
 #include "fuzz_support.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
+#include "unicode_runs.h"
 
 namespace {
 
@@ -165,6 +168,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 kept.readings[c] == DecodeSelected(escaped, candidate),
                 std::string(kCharsetNames[c]) + " reading of the entry from " + Visible(escaped));
         }
+    }
+
+    // The SJIS and EUC paths of any bytes, ill-formed parts and zero bytes
+    // among them, are the code page rule's, to the characters lacked.
+    if (charset == kCharsetSjis || charset == kCharsetEuc) {
+        const UnicodeEncodeOutcome expected = EncodeThroughCodePage(bytes, charset, options);
+        const UnicodeEncodeOutcome outcome = UnicodeEncodeText(bytes, charset, options);
+        size_t lacked = 0;
+        FUZZ_CHECK(outcome.encoded == expected.encoded && outcome.lacks == expected.lacks &&
+                       EncodeExactlyUnicode(bytes, charset, options, &lacked) == expected.encoded,
+                   std::string(CharsetName(charset)) + " path of " + Visible(bytes));
     }
 
     size_t replacements = 0;

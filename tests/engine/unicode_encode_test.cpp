@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "unicode_runs.h"
+#include "utf8.h"
 #include "visible_bytes.h"
 
 namespace {
@@ -98,6 +99,97 @@ TEST(UnicodeEncode, DecodeReadsBackWhatEncodeWrote) {
             const UnicodeDecodeOutcome decoded = UnicodeDecodeText(encoded.encoded, false, charset);
             EXPECT_EQ(decoded.readings[charset], text) << text << " in " << kCharsetNames[i];
         }
+    }
+}
+
+void ExpectTheCodePageRule(const std::string& text, CharsetIndex charset, EscapeOptions options) {
+    const UnicodeEncodeOutcome expected = EncodeThroughCodePage(text, charset, options);
+    const UnicodeEncodeOutcome outcome = UnicodeEncodeText(text, charset, options);
+    ASSERT_EQ(outcome.encoded, expected.encoded)
+        << Visible(text) << " in " << kCharsetNames[charset];
+    ASSERT_EQ(outcome.lacks.size(), expected.lacks.size())
+        << Visible(text) << " in " << kCharsetNames[charset];
+    for (size_t i = 0; i < expected.lacks.size(); ++i) {
+        ASSERT_EQ(outcome.lacks[i].offset, expected.lacks[i].offset) << Visible(text);
+        ASSERT_EQ(outcome.lacks[i].code, expected.lacks[i].code) << Visible(text);
+        ASSERT_EQ(outcome.lacks[i].lack, expected.lacks[i].lack) << Visible(text);
+    }
+}
+
+std::string Utf8Of(uint32_t code) {
+    char bytes[4];
+    return std::string(bytes, WriteUtf8(code, bytes));
+}
+
+// Every code point alone between ASCII, and then all of them in runs, so that
+// each follows and precedes the others: the characters beyond EUC-JP's rows
+// (the user-defined area among them) are taken apart with those behind them.
+TEST(UnicodeEncode, SjisAndEucWriteEveryCharacterAsTheCodePageRuleDoes) {
+    const EscapeOptions upperNoPlus = EscapeOptionsFromToggles(true, false, false, true);
+    std::vector<uint32_t> codes;
+    for (uint32_t code = 1; code < 0x10000; ++code)
+        if (!IsSurrogate(code))
+            codes.push_back(code);
+    for (uint32_t code = 0x10000; code <= 0x10FFFF; code += 0x3FF)
+        codes.push_back(code);
+    for (const CharsetIndex charset : {kCharsetSjis, kCharsetEuc}) {
+        for (const EscapeOptions options : {kDefaults, upperNoPlus}) {
+            std::string run;
+            for (size_t i = 0; i < codes.size(); ++i) {
+                ExpectTheCodePageRule("a" + Utf8Of(codes[i]) + " /", charset, options);
+                run += Utf8Of(codes[i]);
+                if (i % 7 == 3)
+                    run += i % 3 ? " " : "a=";
+                if (run.size() > 200) {
+                    ExpectTheCodePageRule(run, charset, options);
+                    run.clear();
+                }
+            }
+            ExpectTheCodePageRule(run, charset, options);
+        }
+    }
+}
+
+// Texts of pieces drawn from those the paths take apart differently: ASCII,
+// kana and kanji, half-width katakana, characters beyond EUC-JP's rows and
+// those whose bytes (as EUC reads them) pair with what follows, characters
+// the code page lacks or gives as another, ill-formed parts, zero bytes and
+// line breaks.
+TEST(UnicodeEncode, SjisAndEucKeepTheCodePageRuleOnMixedText) {
+    const std::string pieces[] = {"a",
+                                  " ",
+                                  "/?",
+                                  "日本",
+                                  "ひらがな",
+                                  "ｱｲｳ",
+                                  "髙",
+                                  "纊",
+                                  "\xEE\x80\x80",  // U+E000, user-defined: F0 40
+                                  "\xEF\xA8\x91",  // U+FA11, an IBM extension: FA B1
+                                  "¥",
+                                  "é",
+                                  "～",
+                                  "\xE0\x80\x80",
+                                  "\xED\xA0\x80",
+                                  "\xC0\xAF",
+                                  "\xE3\x81",
+                                  "\x81",
+                                  "\xF0\x9F\x98\x80",
+                                  std::string(1, '\0'),
+                                  "\r\n"};
+    const size_t pieceCount = sizeof pieces / sizeof pieces[0];
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t below) {
+        state = state * 1103515245 + 12345;
+        return (state >> 16) % below;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const uint32_t count = 1 + next(30);
+        for (uint32_t i = 0; i < count; ++i)
+            text += pieces[next(round % 2 ? pieceCount : pieceCount - 3)];
+        for (const CharsetIndex charset : {kCharsetSjis, kCharsetEuc})
+            ExpectTheCodePageRule(text, charset, kDefaults);
     }
 }
 

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "code_page_runs.h"
 #include "convert.h"
+#include "cp932_table.h"
+#include "sjis_euc_pairs.h"
+#include "utf8.h"
 
 struct UnicodeDecodeOutcome {
     CandidateChoice choice{0, false};
@@ -39,6 +43,10 @@ struct EncodeLackSeen {
     EncodeLack lack;
 };
 
+inline bool operator==(const EncodeLackSeen& a, const EncodeLackSeen& b) {
+    return a.offset == b.offset && a.code == b.code && a.lack == b.lack;
+}
+
 struct UnicodeEncodeOutcome {
     std::string encoded;
     std::vector<EncodeLackSeen> lacks;
@@ -60,4 +68,38 @@ inline UnicodeEncodeOutcome UnicodeEncodeText(const std::string& text, CharsetIn
         ConvertStatus::kTooLong)
         collect.outcome.encoded = "<too long>";
     return collect.outcome;
+}
+
+// The rule that the SJIS and EUC paths keep, step by step: the text becomes
+// code page 932, each character as iconv's bytes for it where those read back
+// as the character, "?" where not (each such character lacked), and then the
+// code page text is encoded as the desktop program encodes it.
+inline UnicodeEncodeOutcome EncodeThroughCodePage(const std::string& text, CharsetIndex charset,
+                                                  EscapeOptions options) {
+    UnicodeEncodeOutcome outcome;
+    std::string ansi;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        const Utf8Character character = NextUtf8Character(p + i, text.size() - i);
+        const uint16_t bytes =
+            character.code < 0x10000 ? Cp932BytesOf(static_cast<char16_t>(character.code)) : 0;
+        const uint8_t first = bytes & 0xFF, second = bytes >> 8;
+        const char16_t back = second ? Cp932PairUnit(first, second) : Cp932SingleUnit(first);
+        if (p[i] < 0x80) {
+            ansi += static_cast<char>(p[i]);
+        } else if (bytes && character.wellFormed && back == character.code) {
+            ansi += static_cast<char>(first);
+            if (second) {
+                ansi += static_cast<char>(second);
+                if (charset == kCharsetEuc && IsBeyondJisRows(first))
+                    outcome.lacks.push_back({i, character.code, EncodeLack::kUserDefinedInEuc});
+            }
+        } else {
+            ansi += '?';
+            outcome.lacks.push_back({i, character.code, EncodeLack::kNotInCodePage});
+        }
+        i += character.length;
+    }
+    outcome.encoded = EncodeText(ansi, charset, options);
+    return outcome;
 }
