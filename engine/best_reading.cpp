@@ -42,6 +42,28 @@ struct PartByteTable {
 };
 constexpr PartByteTable kPartBytes{};
 
+// Where the part that begins at `start` ends (its delimiter, or the end of
+// the text), with the kinds of its bytes or'ed into `seen`. Eight bytes at a
+// time while none of them ends it: parts are mostly escapes.
+size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* const kind = kPartBytes.kind;
+    size_t end = start;
+    uint8_t kinds = 0;
+    for (; length - end >= 8; end += 8) {
+        const uint8_t eight = kind[p[end]] | kind[p[end + 1]] | kind[p[end + 2]] |
+                              kind[p[end + 3]] | kind[p[end + 4]] | kind[p[end + 5]] |
+                              kind[p[end + 6]] | kind[p[end + 7]];
+        if (eight & kEndsPart)
+            break;
+        kinds |= eight;
+    }
+    for (; end < length && kind[p[end]] != kEndsPart; ++end)
+        kinds |= kind[p[end]];
+    *seen = kinds;
+    return end;
+}
+
 // True when some charset reads bytes of the part: an escape, or a raw byte
 // of a text that is not UTF-8 (plain text reads alike in every charset).
 bool HasBytes(const char* text, size_t length, bool rawBytes, bool unitEscapes) {
@@ -140,14 +162,8 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     for (size_t start = 0; start <= length;) {
-        size_t end = start;
         uint8_t seen = 0;
-        for (; end < length; ++end) {
-            const uint8_t kind = kPartBytes.kind[static_cast<uint8_t>(text[end])];
-            if (kind == kEndsPart)
-                break;
-            seen |= kind;
-        }
+        const size_t end = PartEnd(text, length, start, &seen);
         if (end > start && !(seen & kNotPlain)) {
             // Every charset reads it as it is, alike: the first charset's
             // reading is the best, at no cost, and no part with bytes.
