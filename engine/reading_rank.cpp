@@ -36,8 +36,9 @@ bool HasPairLevel(RankClass rank) {
 struct BmpRanks {
     uint8_t of[0x10000];
     // What a character costs behind one of each class, by its byte of `of`:
-    // the cost of the change of class, and its level when it has one.
-    uint16_t step[kRankClassCount][256];
+    // the cost of the change of class, and its level when it has one. Rows
+    // for sixteen classes, so that a row is found by a shift.
+    uint16_t step[16][256];
 };
 
 const BmpRanks& BmpRanksOnce();
@@ -104,7 +105,7 @@ uint32_t ReadingCost(const char* text, size_t length) {
         cost += ranks.step[before][ranked];
         before = static_cast<RankClass>(ranked & 0xF);
     }
-    return cost + kRankClassCosts[before][kRankAscii];
+    return cost + ranks.step[before][kRankAscii];
 }
 
 namespace {
