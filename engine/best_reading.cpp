@@ -44,23 +44,17 @@ struct PartByteTable {
 constexpr PartByteTable kPartBytes{};
 
 // Where the part that begins at `start` ends (its delimiter, or the end of
-// the text), with the kinds of its bytes or'ed into `seen`. Eight bytes at a
-// time while none of them ends it: parts are mostly escapes.
+// the text), with the kinds of its bytes or'ed into `seen`.
 size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    const uint8_t* const kind = kPartBytes.kind;
     size_t end = start;
     uint8_t kinds = 0;
-    for (; length - end >= 8; end += 8) {
-        const uint8_t eight = kind[p[end]] | kind[p[end + 1]] | kind[p[end + 2]] |
-                              kind[p[end + 3]] | kind[p[end + 4]] | kind[p[end + 5]] |
-                              kind[p[end + 6]] | kind[p[end + 7]];
-        if (eight & kEndsPart)
+    for (; end < length; ++end) {
+        const uint8_t kind = kPartBytes.kind[p[end]];
+        if (kind == kEndsPart)
             break;
-        kinds |= eight;
+        kinds |= kind;
     }
-    for (; end < length && kind[p[end]] != kEndsPart; ++end)
-        kinds |= kind[p[end]];
     *seen = kinds;
     return end;
 }
