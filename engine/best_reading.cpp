@@ -24,10 +24,11 @@ constexpr uint32_t kMixCost = 4 * 12;
 // readings themselves.
 constexpr size_t kRankedTextBytes = 16 * 1024;
 
-// The bytes that end a part, and those that keep a part from being plain
-// ASCII text that every charset reads as it is (a byte beyond ASCII, "%",
-// a zero).
-enum : uint8_t { kEndsPart = 1, kNotPlain = 2 };
+// The bytes that end a part; those that keep a part from being plain ASCII
+// text that every charset reads as it is (a byte beyond ASCII, "%", a zero);
+// and the bytes beyond ASCII, the only ones whose reading depends on whether
+// the text is UTF-8.
+enum : uint8_t { kEndsPart = 1, kNotPlain = 2, kBeyondAscii = 4 };
 struct PartByteTable {
     uint8_t kind[256];
     constexpr PartByteTable() : kind() {
@@ -35,12 +36,28 @@ struct PartByteTable {
         for (int i = 0; delimiters[i]; ++i)
             kind[static_cast<uint8_t>(delimiters[i])] = kEndsPart;
         for (int c = 0x80; c < 256; ++c)
-            kind[c] = kNotPlain;
+            kind[c] = kNotPlain | kBeyondAscii;
         kind[static_cast<uint8_t>('%')] = kNotPlain;
         kind[0] = kNotPlain;
     }
 };
 constexpr PartByteTable kPartBytes{};
+
+// Where the part that begins at `start` ends (its delimiter, or the end of
+// the text), with the kinds of its bytes or'ed into `seen`.
+size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    size_t end = start;
+    uint8_t kinds = 0;
+    for (; end < length; ++end) {
+        const uint8_t kind = kPartBytes.kind[p[end]];
+        if (kind == kEndsPart)
+            break;
+        kinds |= kind;
+    }
+    *seen = kinds;
+    return end;
+}
 
 // True when some charset reads bytes of the part: an escape, or a raw byte
 // of a text that is not UTF-8 (plain text reads alike in every charset).
@@ -69,6 +86,34 @@ struct WholeTally {
     uint32_t cost = 0;
 };
 
+// The charsets of a text in the order of kTieOrder.
+struct CharsetList {
+    CharsetIndex of[kCharsetCount];
+    int count = 0;
+    explicit CharsetList(CandidateMask charsets) {
+        for (CharsetIndex charset : kTieOrder)
+            if (charsets & CandidateOf(charset))
+                of[count++] = charset;
+    }
+};
+
+// Whether the text's bytes beyond ASCII are raw bytes (it is not UTF-8),
+// found out when a part first holds one: an escaped text seldom does.
+class RawBytes {
+public:
+    RawBytes(const char* text, size_t length) : text_(text), length_(length) {}
+    bool Get() {
+        if (known_ < 0)
+            known_ = !IsTextUtf8(text_, length_);
+        return known_ != 0;
+    }
+
+private:
+    const char* text_;
+    size_t length_;
+    int known_ = -1;
+};
+
 // Past the ranked beginning: the reading with the fewest U+FFFD, then the
 // one whose charset's readings of the parts so far cost least.
 int BestByTally(const RankedReading* readings, int count, const WholeTally* whole) {
@@ -87,31 +132,29 @@ int BestByTally(const RankedReading* readings, int count, const WholeTally* whol
 }
 
 // The charsets of the text, those without U+FFFD by cost, then by fewest
-// U+FFFD, into `best`'s list of whole readings.
-void ListWholeReadings(const WholeTally* whole, CandidateMask charsets, char* scratch, size_t slot,
-                       BestReading* best) {
-    uint32_t costs[kCharsetCount];
-    best->wholeCount = 0;
-    for (CharsetIndex charset : kTieOrder) {
-        if (!(charsets & CandidateOf(charset)))
-            continue;
+// U+FFFD, into `best`'s list of whole readings; ties keep kTieOrder.
+void ListWholeReadings(const WholeTally* whole, const CharsetList& charsets, char* scratch,
+                       size_t slot, BestReading* best) {
+    CharsetIndex order[kCharsetCount];
+    for (int n = 0; n < charsets.count; ++n) {
+        const CharsetIndex charset = charsets.of[n];
         const WholeTally& tally = whole[charset];
-        int i = best->wholeCount++;
-        auto before = [&](int j) {
-            const StandardReading& other = best->wholes[j].counts;
-            if ((tally.counts.replacements == 0) != (other.replacements == 0))
+        auto before = [&](CharsetIndex other) {
+            const WholeTally& o = whole[other];
+            if ((tally.counts.replacements == 0) != (o.counts.replacements == 0))
                 return tally.counts.replacements == 0;
-            if (tally.counts.replacements != other.replacements)
-                return tally.counts.replacements < other.replacements;
-            return tally.cost < costs[j];
+            if (tally.counts.replacements != o.counts.replacements)
+                return tally.counts.replacements < o.counts.replacements;
+            return tally.cost < o.cost;
         };
-        for (; i > 0 && before(i - 1); --i) {
-            best->wholes[i] = best->wholes[i - 1];
-            costs[i] = costs[i - 1];
-        }
-        best->wholes[i] = WholeReading{charset, scratch + charset * slot, tally.counts};
-        costs[i] = tally.cost;
+        int i = n;
+        for (; i > 0 && before(order[i - 1]); --i)
+            order[i] = order[i - 1];
+        order[i] = charset;
     }
+    best->wholeCount = charsets.count;
+    for (int i = 0; i < charsets.count; ++i)
+        best->wholes[i] = WholeReading{order[i], scratch + order[i] * slot, whole[order[i]].counts};
 }
 
 }  // namespace
@@ -131,73 +174,67 @@ namespace {
 // best reading of each part goes to `out`, and `partsCost` gets what those
 // cost together.
 BestReading ReadParts(const char* text, size_t length, StandardOptions options,
-                      CandidateMask charsets, bool rawBytes, char* out, char* scratch,
+                      const CharsetList& charsets, RawBytes& rawBytes, char* out, char* scratch,
                       PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
+    const int count = charsets.count;
+    const bool unitEscapes = charsets.of[count - 1] == kCharsetUtf16;
     BestReading byParts{};
     byParts.byParts = true;
     byParts.charset = kCharsetUtf8;
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     for (size_t start = 0; start <= length;) {
-        size_t end = start;
         uint8_t seen = 0;
-        for (; end < length; ++end) {
-            const uint8_t kind = kPartBytes.kind[static_cast<uint8_t>(text[end])];
-            if (kind == kEndsPart)
-                break;
-            seen |= kind;
-        }
-        if (end > start && !(seen & kNotPlain)) {
+        const size_t end = PartEnd(text, length, start, &seen);
+        const size_t partLength = end - start;
+        if (partLength > 0 && !(seen & kNotPlain)) {
             // Every charset reads it as it is, alike: the first charset's
             // reading is the best, at no cost, and no part with bytes.
-            const size_t partLength = end - start;
-            for (CharsetIndex charset : kTieOrder) {
-                if (!(charsets & CandidateOf(charset)))
-                    continue;
-                std::memcpy(scratch + charset * slot + whole[charset].counts.length, text + start,
+            for (int n = 0; n < count; ++n) {
+                WholeTally& tally = whole[charsets.of[n]];
+                std::memcpy(scratch + charsets.of[n] * slot + tally.counts.length, text + start,
                             partLength);
-                whole[charset].counts.length += partLength;
+                tally.counts.length += partLength;
             }
             std::memcpy(out + byParts.reading.length, text + start, partLength);
             byParts.reading.length += partLength;
             if (rankedBytes < kRankedTextBytes)
                 rankedBytes += partLength;
-        } else if (end > start) {
+        } else if (partLength > 0) {
+            // Only bytes beyond ASCII read otherwise in a text that is not UTF-8.
+            const bool raw = (seen & kBeyondAscii) && rawBytes.Get();
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
-            int count = 0;
-            for (CharsetIndex charset : kTieOrder) {
-                if (!(charsets & CandidateOf(charset)))
-                    continue;
+            for (int n = 0; n < count; ++n) {
+                const CharsetIndex charset = charsets.of[n];
                 char* room = scratch + charset * slot + whole[charset].counts.length;
-                counts[charset] =
-                    ReadStandardPart(charset, text + start, end - start, options, rawBytes, room);
-                ranked[count++] = RankedReading{charset, room, counts[charset].length,
-                                                counts[charset].replacements, 0};
+                counts[n] = ReadStandardPart(charset, text + start, partLength, options, raw, room);
+                ranked[n] =
+                    RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
             }
             const bool ranking = rankedBytes < kRankedTextBytes;
-            const RankedReading& best =
-                ranked[ranking ? BestOfReadings(ranked, count) : BestByTally(ranked, count, whole)];
+            const int chosen =
+                ranking ? BestOfReadings(ranked, count) : BestByTally(ranked, count, whole);
+            const RankedReading& best = ranked[chosen];
             if (ranking)
-                rankedBytes += end - start;
-            for (int i = 0; i < count; ++i) {
-                WholeTally& tally = whole[ranked[i].charset];
-                const StandardReading& c = counts[ranked[i].charset];
-                tally.counts.length += c.length;
-                tally.counts.replacements += c.replacements;
-                tally.counts.zeros += c.zeros;
-                tally.cost += ranked[i].cost;
+                rankedBytes += partLength;
+            for (int n = 0; n < count; ++n) {
+                WholeTally& tally = whole[ranked[n].charset];
+                tally.counts.length += counts[n].length;
+                tally.counts.replacements += counts[n].replacements;
+                tally.counts.zeros += counts[n].zeros;
+                tally.cost += ranked[n].cost;
             }
             std::memcpy(out + byParts.reading.length, best.text, best.length);
             byParts.reading.length += best.length;
             byParts.reading.replacements += best.replacements;
-            byParts.reading.zeros += counts[best.charset].zeros;
+            byParts.reading.zeros += counts[chosen].zeros;
             *partsCost += best.cost;
-            if (HasBytes(text + start, end - start, rawBytes, charsets & kCandidateUtf16)) {
+            if (HasBytes(text + start, partLength, raw, unitEscapes)) {
                 byParts.partCharsets |= CandidateOf(best.charset);
                 if (parts)
-                    parts[byParts.parts] = PartCharset{start, end - start, best.charset};
+                    parts[byParts.parts] = PartCharset{start, partLength, best.charset};
                 ++byParts.parts;
             }
         }
@@ -207,15 +244,13 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         const char written =
             delimiter == '+' && !options.keepPlus ? ' ' : static_cast<char>(delimiter);
         out[byParts.reading.length++] = written;
-        for (CharsetIndex charset : kTieOrder)
-            if (charsets & CandidateOf(charset))
-                scratch[charset * slot + whole[charset].counts.length++] = written;
+        for (int n = 0; n < count; ++n)
+            scratch[charsets.of[n] * slot + whole[charsets.of[n]].counts.length++] = written;
         start = end + 1;
     }
     out[byParts.reading.length] = '\0';
-    for (CharsetIndex charset : kTieOrder)
-        if (charsets & CandidateOf(charset))
-            scratch[charset * slot + whole[charset].counts.length] = '\0';
+    for (int n = 0; n < count; ++n)
+        scratch[charsets.of[n] * slot + whole[charsets.of[n]].counts.length] = '\0';
     ListWholeReadings(whole, charsets, scratch, slot, &byParts);
     return byParts;
 }
@@ -226,8 +261,8 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
 // parts could be likelier in several charsets than a whole reading. A
 // charset that fails on the beginning already is not read on: its whole
 // reading is left empty, with one U+FFFD.
-bool ReadLongWhole(const char* text, size_t length, StandardOptions options, CandidateMask charsets,
-                   char* out, char* scratch, BestReading* best) {
+bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
+                   const CharsetList& charsets, char* out, char* scratch, BestReading* best) {
     const size_t slot = StandardReadingRoom(length);
     const bool rawBytes = !IsTextUtf8(text, length);
     // The beginning ends before an escape, never within one.
@@ -236,9 +271,8 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options, Can
         if (text[kRankedTextBytes - back] == '%')
             beginning = kRankedTextBytes - back;
     WholeTally whole[kCharsetCount];
-    for (CharsetIndex charset : kTieOrder) {
-        if (!(charsets & CandidateOf(charset)))
-            continue;
+    for (int n = 0; n < charsets.count; ++n) {
+        const CharsetIndex charset = charsets.of[n];
         char* room = scratch + charset * slot;
         WholeTally& tally = whole[charset];
         // A charset whose reading of the beginning has U+FFFD before its
@@ -278,15 +312,16 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options, Can
 // without U+FFFD). Every charset reads each part once.
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts) {
-    const CandidateMask charsets = StandardCharsetsOf(text, length);
+    const CharsetList charsets(StandardCharsetsOf(text, length));
     BestReading best;
     if (length > kRankedTextBytes &&
         ReadLongWhole(text, length, options, charsets, out, scratch, &best))
         return best;
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    best = ReadParts(text, length, options, charsets, !IsTextUtf8(text, length), out, scratch,
-                     parts, whole, &partsCost);
+    RawBytes rawBytes(text, length);
+    best = ReadParts(text, length, options, charsets, rawBytes, out, scratch, parts, whole,
+                     &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -312,6 +347,7 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
                         char* scratch, PartCharset* parts) {
     WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
-    return ReadParts(text, length, options, StandardCharsetsOf(text, length),
-                     !IsTextUtf8(text, length), out, scratch, parts, whole, &cost);
+    RawBytes rawBytes(text, length);
+    return ReadParts(text, length, options, CharsetList(StandardCharsetsOf(text, length)), rawBytes,
+                     out, scratch, parts, whole, &cost);
 }

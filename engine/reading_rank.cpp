@@ -35,6 +35,10 @@ bool HasPairLevel(RankClass rank) {
 // once: a short reading costs less than finding them character by character.
 struct BmpRanks {
     uint8_t of[0x10000];
+    // What a character costs behind one of each class, by its byte of `of`:
+    // the cost of the change of class, and its level when it has one. Rows
+    // for sixteen classes, so that a row is found by a shift.
+    uint16_t step[16][256];
 };
 
 const BmpRanks& BmpRanksOnce();
@@ -67,7 +71,8 @@ RankClass RankClassOf(uint32_t code) {
 }
 
 // A reading is well-formed UTF-8, as every reading is written: its
-// characters are taken without checks.
+// characters of three bytes are taken without checks. Those of the Basic
+// Multilingual Plane cost what their byte of the table says.
 uint32_t ReadingCost(const char* text, size_t length) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     const BmpRanks& ranks = BmpRanksOnce();
@@ -77,47 +82,58 @@ uint32_t ReadingCost(const char* text, size_t length) {
         const uint8_t c = p[i];
         uint32_t code;
         if (c < 0x80) {
-            cost += kRankClassCosts[before][kRankAscii];
-            before = kRankAscii;
+            code = c;
             ++i;
-            continue;
-        }
-        if (c >= 0xE0 && c < 0xF0 && length - i >= 3) {
+        } else if (c >= 0xE0 && c < 0xF0 && length - i >= 3) {
             code = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
             i += 3;
-            const uint8_t ranked = ranks.of[code];
-            const RankClass rank = static_cast<RankClass>(ranked & 0xF);
-            cost += kRankClassCosts[before][rank];
-            if (HasPairLevel(rank))
-                cost += 4 * ((ranked >> 4) + 2u);
-            before = rank;
-            continue;
+        } else if (c >= 0xC2 && c < 0xE0 && length - i >= 2 && (p[i + 1] & 0xC0) == 0x80) {
+            code = (c & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
+            i += 2;
         } else {
             const Utf8Character character = NextUtf8Character(p + i, length - i);
             code = character.code;
             i += character.length;
+            const RankClass rank = RankClassOf(code);
+            cost += kRankClassCosts[before][rank];
+            if (HasPairLevel(rank))
+                cost += 4 * (PairLevel(code) + 2);
+            before = rank;
+            continue;
         }
-        const RankClass rank = RankClassOf(code);
-        cost += kRankClassCosts[before][rank];
-        if (HasPairLevel(rank))
-            cost += 4 * (PairLevel(code) + 2);
-        before = rank;
+        const uint8_t ranked = ranks.of[code];
+        cost += ranks.step[before][ranked];
+        before = static_cast<RankClass>(ranked & 0xF);
     }
-    return cost + kRankClassCosts[before][kRankAscii];
+    return cost + ranks.step[before][kRankAscii];
 }
 
 namespace {
 
-const BmpRanks& BmpRanksOnce() {
-    static const BmpRanks ranks = [] {
-        BmpRanks made{};
-        for (uint32_t code = 0; code < 0x10000; ++code) {
-            const RankClass rank = RankClassOf(code);
-            const uint32_t level = HasPairLevel(rank) ? PairLevel(code) : 0;
-            made.of[code] = static_cast<uint8_t>(rank | level << 4);
+// Filled in place, once: the tables are too large for a stack.
+bool MakeBmpRanks(BmpRanks* made) {
+    for (uint32_t code = 0; code < 0x10000; ++code) {
+        const RankClass rank = RankClassOf(code);
+        const uint32_t level = HasPairLevel(rank) ? PairLevel(code) : 0;
+        made->of[code] = static_cast<uint8_t>(rank | level << 4);
+    }
+    for (int before = 0; before < kRankClassCount; ++before) {
+        for (uint32_t ranked = 0; ranked < 256; ++ranked) {
+            const RankClass rank = static_cast<RankClass>(ranked & 0xF);
+            if (rank >= kRankClassCount)
+                continue;
+            const uint32_t level = HasPairLevel(rank) ? 4 * ((ranked >> 4) + 2) : 0;
+            made->step[before][ranked] =
+                static_cast<uint16_t>(kRankClassCosts[before][rank] + level);
         }
-        return made;
-    }();
+    }
+    return true;
+}
+
+const BmpRanks& BmpRanksOnce() {
+    static BmpRanks ranks;
+    static const bool made = MakeBmpRanks(&ranks);
+    (void)made;
     return ranks;
 }
 
