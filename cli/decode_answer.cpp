@@ -4,6 +4,8 @@
 // program's own readings.
 #include "decode_answer.h"
 
+#include <cstring>
+
 #include "terminal.h"
 #include "tsv_field.h"
 
@@ -36,15 +38,29 @@ constexpr char kVisibleLineFeed[] = "\xE2\x90\xA4";
 constexpr char kVisibleCarriageReturn[] = "\xE2\x90\x8D";
 
 void AppendVisible(OutputBuffer& out, const char* text, size_t length) {
-    size_t from = 0;
-    for (size_t i = 0; i < length; ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        out.Append(text + from, i - from);
-        out.Append(text[i] == '\n' ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
-        from = i + 1;
+    const char* const end = text + length;
+    // The next line feed and carriage return, found by memchr: a reading has
+    // few of them, and a long line is looked at no more than twice.
+    auto next = [end](const char* from, char c) {
+        const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+        return found ? static_cast<const char*>(found) : end;
+    };
+    const char* from = text;
+    const char* lineFeed = next(from, '\n');
+    const char* carriageReturn = next(from, '\r');
+    for (;;) {
+        const char* const lineBreak = lineFeed < carriageReturn ? lineFeed : carriageReturn;
+        if (lineBreak == end)
+            break;
+        out.Append(from, static_cast<size_t>(lineBreak - from));
+        out.Append(*lineBreak == '\n' ? kVisibleLineFeed : kVisibleCarriageReturn, 3);
+        from = lineBreak + 1;
+        if (lineBreak == lineFeed)
+            lineFeed = next(from, '\n');
+        else
+            carriageReturn = next(from, '\r');
     }
-    out.Append(text + from, length - from);
+    out.Append(from, static_cast<size_t>(end - from));
 }
 
 // The output, into which a reading may be made where it is then written; a
