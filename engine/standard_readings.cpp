@@ -13,6 +13,15 @@
 
 namespace {
 
+// The zero bytes among the `count` bytes at `p`.
+size_t ZerosIn(const uint8_t* p, size_t count) {
+    size_t zeros = 0;
+    for (const uint8_t* const end = p + count;
+         (p = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p)))); ++p)
+        ++zeros;
+    return zeros;
+}
+
 // What a reading has written so far, and the writing of each kind of
 // character into it.
 struct Writer {
@@ -60,16 +69,6 @@ struct Writer {
             reading.zeros += ZerosIn(bytes, sizeof block);
         std::memcpy(out + reading.length, &block, sizeof block);
         reading.length += sizeof block;
-    }
-
-private:
-    static size_t ZerosIn(const uint8_t* p, size_t count) {
-        size_t zeros = 0;
-        for (const uint8_t* const end = p + count;
-             (p = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p))));
-             ++p)
-            ++zeros;
-        return zeros;
     }
 };
 
@@ -290,21 +289,29 @@ public:
     }
 
     // Decoded bytes: their well-formed runs as they are, found by the
-    // kernel, while no byte waits.
-    void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
-        for (size_t i = 0; i < length;) {
-            if (needed_ == 0) {
+    // kernel, while no byte waits. Behind an ill-formed part the kernel is
+    // asked again only `kKernelGap` bytes on: in bytes that are not UTF-8 it
+    // would find no run at each of them.
+    void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
+        Utf8Decoder d = *this;  // copies, as in TakeBytesOf
+        Writer w = writer;
+        for (size_t i = 0, ask = 0; i < length;) {
+            if (d.needed_ == 0 && i >= ask) {
                 const size_t run = WellFormedUtf8Length(bytes + i, length - i);
                 w.Move(bytes + i, run);
                 i += run;
                 if (i == length)
-                    return;
+                    break;
+                ask = i + kKernelGap;
             }
-            Take(bytes[i++], w);
+            d.Take(bytes[i++], w);
         }
+        *this = d;
+        writer = w;
     }
 
 private:
+    static constexpr size_t kKernelGap = 16;
     uint32_t code_ = 0;
     uint8_t needed_ = 0;
     uint8_t low_ = 0x80, high_ = 0xBF;
