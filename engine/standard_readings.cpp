@@ -398,6 +398,16 @@ inline const uint8_t* WholeCharactersEnd(const uint8_t* text, const uint8_t* end
     return Utf8FormOf(*lead).length > static_cast<size_t>(end - lead) ? lead : end;
 }
 
+// The kernel chosen at start, but for a short stretch (a part of an
+// address, often), which costs the scalar steps less than the vector
+// kernel's start and end.
+inline size_t PercentDecodeStretch(const char* text, size_t length, uint8_t* out, bool keepPlus) {
+    constexpr size_t kShortStretch = 48;
+    return length < kShortStretch
+               ? kernels::scalar::StandardPercentDecode(text, length, out, keepPlus)
+               : kernels::ChosenAtStart().standardPercentDecode(text, length, out, keepPlus);
+}
+
 inline bool IsWellFormed(const uint8_t* p, size_t length) {
     return WellFormedUtf8Length(p, length) == length;
 }
@@ -421,9 +431,9 @@ StandardReading ReadStretches(Decoder decoder, const uint8_t* text, size_t lengt
         const uint8_t* const bytes = bytesEnd(p, end);
         if (bytes != p) {
             uint8_t* const decoded = room + (p - text);
-            const size_t count = kernels::ChosenAtStart().standardPercentDecode(
-                reinterpret_cast<const char*>(p), static_cast<size_t>(bytes - p), decoded,
-                options.keepPlus);
+            const size_t count =
+                PercentDecodeStretch(reinterpret_cast<const char*>(p),
+                                     static_cast<size_t>(bytes - p), decoded, options.keepPlus);
             decoder.TakeBytes(decoded, count, w);
         }
         const uint8_t* const plain = NonAsciiEnd(bytes, end);

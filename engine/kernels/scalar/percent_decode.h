@@ -107,8 +107,6 @@ __attribute__((always_inline)) inline uint8_t* StandardPercentDecodeBlocks(const
         });
 }
 
-constexpr size_t kShortText = 32;
-
 // A vector kernel of the standard rules: its blocks; returns the bytes
 // written. The rest of the text, too short for them, is taken by the blocks
 // too, from a copy with zeros behind it: a zero is no digit, so that no
@@ -120,11 +118,6 @@ __attribute__((always_inline)) inline size_t StandardPercentDecodeInBlocks(const
                                                                            bool keepPlus) {
     const char plus = keepPlus ? '+' : ' ';
     const char* p = text;
-    // A short text costs the scalar steps less than its copy.
-    if (length < kShortText)
-        return static_cast<size_t>(StandardPercentDecodeUpTo(p, text + length, text + length, out,
-                                                             static_cast<uint8_t>(plus)) -
-                                   out);
     uint8_t* const o =
         StandardPercentDecodeBlocks<kBlock, kReach, kDecodeBlock>(p, text + length, out, plus);
     const size_t rest = static_cast<size_t>(text + length - p);
