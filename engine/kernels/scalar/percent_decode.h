@@ -118,24 +118,34 @@ __attribute__((always_inline)) inline size_t StandardPercentDecodeInBlocks(const
                                                                            bool keepPlus) {
     const char plus = keepPlus ? '+' : ' ';
     const char* p = text;
-    uint8_t* const o =
-        StandardPercentDecodeBlocks<kBlock, kReach, kDecodeBlock>(p, text + length, out, plus);
-    const size_t rest = static_cast<size_t>(text + length - p);
-    if (rest == 0)
-        return static_cast<size_t>(o - out);
+    const char* end = text + length;
+    uint8_t* o = out;
     // With `kReach` - 1 zeros behind the rest, the blocks go on while they
-    // start within it; each reads at most `kReach` bytes.
-    char padded[2 * kReach] = {};
-    std::memcpy(padded, p, rest);
-    // A block writes seven bytes past its output at most.
+    // start within it; each reads at most `kReach` bytes. A block writes
+    // seven bytes past its output at most.
+    char padded[2 * kReach];
     uint8_t decoded[2 * kReach + 8];
-    const char* q = padded;
-    const uint8_t* const decodedEnd = StandardPercentDecodeBlocks<kBlock, kReach, kDecodeBlock>(
-        q, padded + rest + kReach - 1, decoded, plus);
-    const size_t zeros = static_cast<size_t>(q - (padded + rest));
-    const size_t count = static_cast<size_t>(decodedEnd - decoded) - zeros;
-    std::memcpy(o, decoded, count);
-    return static_cast<size_t>(o - out) + count;
+    uint8_t* textEnd = nullptr;  // where the output of the text goes on, once its rest is copied
+    size_t rest = 0;
+    // One loop of blocks for both, that the kernel holds them once.
+    for (;;) {
+        o = StandardPercentDecodeBlocks<kBlock, kReach, kDecodeBlock>(p, end, o, plus);
+        if (textEnd)
+            break;
+        rest = static_cast<size_t>(end - p);
+        if (rest == 0)
+            return static_cast<size_t>(o - out);
+        std::memset(padded, 0, sizeof padded);
+        std::memcpy(padded, p, rest);
+        textEnd = o;
+        p = padded;
+        end = padded + rest + kReach - 1;
+        o = decoded;
+    }
+    const size_t zeros = static_cast<size_t>(p - (padded + rest));
+    const size_t count = static_cast<size_t>(o - decoded) - zeros;
+    std::memcpy(textEnd, decoded, count);
+    return static_cast<size_t>(textEnd - out) + count;
 }
 
 }  // namespace kernels::scalar
