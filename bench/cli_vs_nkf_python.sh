@@ -515,6 +515,7 @@ for cs in $charsets; do
         "$cli" decode --rules standard
     run "rules/$cs/$large/window-auto" "$repeat" "$escaped" - "$escaped" \
         "$cli" decode --rules window
+    run_turns
     w=${mbps[rules/$cs/$large/window]}
     s=${mbps[rules/$cs/$large/standard]}
     a=${mbps[rules/$cs/$large/standard-auto]}

@@ -5,12 +5,22 @@
 #include "code_points.h"
 #include "cp932_table.h"
 #include "jis0212_table.h"
+#include "kernels/kernels.h"
 #include "percent_step.h"
 #include "sjis_euc_pairs.h"
 #include "unicode_readings.h"
 #include "utf8.h"
 
 namespace {
+
+// The zero bytes among the `count` bytes at `p`.
+size_t ZerosIn(const uint8_t* p, size_t count) {
+    size_t zeros = 0;
+    for (const uint8_t* const end = p + count;
+         (p = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p)))); ++p)
+        ++zeros;
+    return zeros;
+}
 
 // What a reading has written so far, and the writing of each kind of
 // character into it.
@@ -43,35 +53,70 @@ struct Writer {
         std::memcpy(out + reading.length, bytes, count);
         reading.length += count;
     }
+    // Decoded bytes that are their own characters (ASCII, well-formed
+    // UTF-8), moved: they may lie in the room behind the output.
+    void Move(const uint8_t* bytes, size_t count) {
+        reading.zeros += ZerosIn(bytes, count);
+        std::memmove(out + reading.length, bytes, count);
+        reading.length += count;
+    }
+    // Eight decoded ASCII bytes (EightAscii), likewise.
+    void EightAsciiBytes(const uint8_t* bytes) {
+        uint64_t block;
+        std::memcpy(&block, bytes, sizeof block);
+        // A byte below 0x80 and above zero gets its high bit from 0x7F.
+        if (((block + 0x7F7F7F7F7F7F7F7Fu) & 0x8080808080808080u) != 0x8080808080808080u)
+            reading.zeros += ZerosIn(bytes, sizeof block);
+        std::memcpy(out + reading.length, &block, sizeof block);
+        reading.length += sizeof block;
+    }
 };
 
 inline unsigned HexValue(uint8_t c) {
     return kHexDigits.values[c];
 }
 
-// Two hexadecimal digits at `p`: by the URL Standard only a whole field is
-// an escape (where the window's rule reads a cut one too).
-inline bool IsWholeHexField(const uint8_t* p) {
-    return IsEscapeDigit(static_cast<char>(p[0])) && IsEscapeDigit(static_cast<char>(p[1]));
-}
-
-// The byte of a "%XX" escape at `p`, of which `left` bytes may be read, or -1.
+// The byte of a "%XX" escape at `p`, of which `left` bytes may be read, or -1:
+// by the URL Standard only a whole field is an escape (where the window's
+// rule reads a cut one too).
 inline int EscapedByte(const uint8_t* p, size_t left) {
-    if (left < 3 || !IsWholeHexField(p + 1))
+    if (left < 3 || !IsEscapeDigit(static_cast<char>(p[1])) ||
+        !IsEscapeDigit(static_cast<char>(p[2])))
         return -1;
     return static_cast<int>(HexValue(p[1]) << 4 | HexValue(p[2]));
 }
 
-// The bytes of `count` "%XX" escapes one behind another at `p`, or false.
-inline bool EscapedBytes(const uint8_t* p, size_t left, int count, uint8_t* bytes) {
-    if (left < static_cast<size_t>(3 * count))
-        return false;
-    for (int i = 0; i < count; ++i, p += 3) {
-        if (p[0] != '%' || !IsWholeHexField(p + 1))
-            return false;
-        bytes[i] = static_cast<uint8_t>(HexValue(p[1]) << 4 | HexValue(p[2]));
+// Decoded bytes one at a time, but, while no byte waits, ASCII bytes (each
+// itself, eight at a time where they go on) and a character of two bytes
+// in one go: `decoder.TakePair` takes the two bytes when they are one
+// character, and says so.
+template <typename Decoder>
+void TakeBytesOf(Decoder& decoder, const uint8_t* p, size_t length, Writer& writer) {
+    // Copies that the compiler may keep in registers: the bytes written
+    // could otherwise be their fields.
+    Decoder d = decoder;
+    Writer w = writer;
+    const uint8_t* const end = p + length;
+    while (p < end) {
+        if (d.Idle()) {
+            if (*p < 0x80) {
+                if (end - p >= 8 && EightAscii(p)) {
+                    w.EightAsciiBytes(p);
+                    p += 8;
+                } else {
+                    w.Ascii(*p++);
+                }
+                continue;
+            }
+            if (end - p >= 2 && d.TakePair(p[0], p[1], w)) {
+                p += 2;
+                continue;
+            }
+        }
+        d.Take(*p++, w);
     }
-    return true;
+    decoder = d;
+    writer = w;
 }
 
 // The character of a half-width katakana byte (IsHalfWidthKatakana).
@@ -114,19 +159,20 @@ public:
         }
     }
 
-    // A character of two escaped bytes at `p` in one go, while no byte
-    // waits: the form of nearly every character of an escaped Japanese
-    // text. The text bytes taken, or 0.
-    size_t TakeEscapedCharacter(const uint8_t* p, size_t left, Writer& w) {
-        uint8_t bytes[2];
-        if (lead_ || !EscapedBytes(p, left, 2, bytes) || !IsCp932LeadByte(bytes[0]) ||
-            bytes[1] < kCp932FirstTrail || bytes[1] > kCp932LastTrail || bytes[1] == 0x7F)
-            return 0;
-        const char16_t unit = Cp932PairUnit(bytes[0], bytes[1]);
+    bool Idle() const { return lead_ == 0; }
+    // A lead and a trail byte that form a character, while no byte waits.
+    bool TakePair(uint8_t lead, uint8_t trail, Writer& w) {
+        if (!IsCp932LeadByte(lead) || trail < kCp932FirstTrail || trail > kCp932LastTrail ||
+            trail == 0x7F)
+            return false;
+        const char16_t unit = Cp932PairUnit(lead, trail);
         if (!unit)
-            return 0;
+            return false;
         w.TableUnit(unit);
-        return 6;
+        return true;
+    }
+    void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
+        TakeBytesOf(*this, bytes, length, w);
     }
 
 private:
@@ -180,18 +226,20 @@ public:
         }
     }
 
-    // As ShiftJisDecoder's: a JIS X 0208 pair of two escaped bytes.
-    size_t TakeEscapedCharacter(const uint8_t* p, size_t left, Writer& w) {
-        uint8_t bytes[2];
-        if (lead_ || !EscapedBytes(p, left, 2, bytes) || !IsEucByte(bytes[0]) ||
-            !IsEucByte(bytes[1]))
-            return 0;
+    bool Idle() const { return lead_ == 0; }
+    // As ShiftJisDecoder's: a JIS X 0208 pair.
+    bool TakePair(uint8_t lead, uint8_t trail, Writer& w) {
+        if (!IsEucByte(lead) || !IsEucByte(trail))
+            return false;
         const char16_t unit =
-            Cp932PairUnit(kSjisPairs.lead[bytes[0]], kSjisPairs.trail[bytes[0] & 1][bytes[1]]);
+            Cp932PairUnit(kSjisPairs.lead[lead], kSjisPairs.trail[lead & 1][trail]);
         if (!unit)
-            return 0;
+            return false;
         w.TableUnit(unit);
-        return 6;
+        return true;
+    }
+    void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
+        TakeBytesOf(*this, bytes, length, w);
     }
 
 private:
@@ -240,18 +288,30 @@ public:
         }
     }
 
-    // A character of three escaped bytes whose lead is neither 0xE0 nor
-    // 0xED (kana and kanji), while no byte waits.
-    size_t TakeEscapedCharacter(const uint8_t* p, size_t left, Writer& w) {
-        uint8_t bytes[3];
-        if (needed_ || !EscapedBytes(p, left, 3, bytes) || bytes[0] < 0xE1 || bytes[0] > 0xEF ||
-            bytes[0] == 0xED || (bytes[1] & 0xC0) != 0x80 || (bytes[2] & 0xC0) != 0x80)
-            return 0;
-        w.Copy(bytes, 3);
-        return 9;
+    // Decoded bytes: their well-formed runs as they are, found by the
+    // kernel, while no byte waits. Behind an ill-formed part the kernel is
+    // asked again only `kKernelGap` bytes on: in bytes that are not UTF-8 it
+    // would find no run at each of them.
+    void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
+        Utf8Decoder d = *this;  // copies, as in TakeBytesOf
+        Writer w = writer;
+        for (size_t i = 0, ask = 0; i < length;) {
+            if (d.needed_ == 0 && i >= ask) {
+                const size_t run = WellFormedUtf8Length(bytes + i, length - i);
+                w.Move(bytes + i, run);
+                i += run;
+                if (i == length)
+                    break;
+                ask = i + kKernelGap;
+            }
+            d.Take(bytes[i++], w);
+        }
+        *this = d;
+        writer = w;
     }
 
 private:
+    static constexpr size_t kKernelGap = 16;
     uint32_t code_ = 0;
     uint8_t needed_ = 0;
     uint8_t low_ = 0x80, high_ = 0xBF;
@@ -309,60 +369,103 @@ inline const uint8_t* NonAsciiEnd(const uint8_t* p, const uint8_t* end) {
     return p;
 }
 
+// The end of the stretch of ASCII bytes that begins at `p`, 32 bytes at a
+// time where it is long: an escaped text is one.
+inline const uint8_t* AsciiEnd(const uint8_t* p, const uint8_t* end) {
+    for (; end - p >= 32; p += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
+            break;
+    }
+    for (; end - p >= 8 && EightAscii(p); p += 8) {
+    }
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
+// The end of a well-formed UTF-8 text but for a character that its end cuts:
+// a part of a text may end within one (best_reading.cpp reads the beginning
+// of a long text).
+inline const uint8_t* WholeCharactersEnd(const uint8_t* text, const uint8_t* end) {
+    const uint8_t* lead = end;  // behind the continuation bytes at the end
+    while (lead > text && end - lead < 3 && (lead[-1] & 0xC0) == 0x80)
+        --lead;
+    if (lead == text || lead[-1] < 0xC0)
+        return end;
+    --lead;
+    return Utf8FormOf(*lead).length > static_cast<size_t>(end - lead) ? lead : end;
+}
+
+// The kernel chosen at start, but for a short stretch (a part of an
+// address, often), which costs the scalar steps less than the vector
+// kernel's start and end.
+inline size_t PercentDecodeStretch(const char* text, size_t length, uint8_t* out, bool keepPlus) {
+    constexpr size_t kShortStretch = 48;
+    return length < kShortStretch
+               ? kernels::scalar::StandardPercentDecode(text, length, out, keepPlus)
+               : kernels::ChosenAtStart().standardPercentDecode(text, length, out, keepPlus);
+}
+
 inline bool IsWellFormed(const uint8_t* p, size_t length) {
     return WellFormedUtf8Length(p, length) == length;
 }
 
-// The text's runs, the bytes through `Decoder`, plain text as it is. In a
-// text that is not UTF-8, every non-ASCII byte is a raw byte, and so is an
-// ASCII byte behind one (the trail of a Shift_JIS pair may be ASCII); "%" and
-// "+" are never a trail byte and keep their meaning.
-template <typename Decoder>
-StandardReading ReadRuns(Decoder decoder, const uint8_t* p, size_t length, StandardOptions options,
-                         bool rawBytes, char* out) {
+// The text's runs, the bytes through `decoder`, plain text as it is (see
+// standard_readings.h). A stretch of bytes is percent-decoded by the kernel
+// chosen at start into the room's last `length` bytes, then taken by the
+// decoder: an ASCII character is a byte in every charset ("%83A" is ア in
+// Shift_JIS), and a "%" that starts no escape, a byte that no decoder reads
+// as part of a character, is one. The output never reaches a decoded byte
+// before it is read, as no byte reads as more than three. `bytesEnd` says
+// where the stretch of bytes from a place ends; plain text goes on up to the
+// next ASCII byte.
+template <typename Decoder, typename BytesEnd>
+StandardReading ReadStretches(Decoder decoder, const uint8_t* text, size_t length,
+                              StandardOptions options, BytesEnd bytesEnd, char* out) {
     Writer w{out};
-    const uint8_t* const end = p + length;
-    const uint8_t plus = options.keepPlus ? '+' : ' ';
-    while (p < end) {
-        const uint8_t c = *p;
-        if (c == '%') {
-            const size_t taken = decoder.TakeEscapedCharacter(p, end - p, w);
-            if (taken) {
-                p += taken;
-                continue;
-            }
-            const int byte = EscapedByte(p, end - p);
-            if (byte >= 0) {
-                decoder.Take(static_cast<uint8_t>(byte), w);
-                p += 3;
-                continue;
-            }
-            decoder.End(w);
-            w.Ascii(c);
-            ++p;
-        } else if (c < 0x80) {
-            // An ASCII character is a byte, as browsers and Python's unquote
-            // read it: behind a Shift_JIS lead byte it is the trail ("%83A"
-            // is ア), and otherwise itself in every charset. Behind it no
-            // decoder waits for more: the rest of the stretch is plain text,
-            // up to the next "%" or non-ASCII byte.
-            decoder.Take(c == '+' ? plus : c, w);
-            for (++p; p < end && *p < 0x80 && *p != '%'; ++p)
-                w.Ascii(*p == '+' ? plus : *p);
-        } else if (rawBytes) {
-            decoder.Take(c, w);
-            ++p;
-            if (p < end && *p < 0x80 && *p != '%' && *p != '+')
-                decoder.Take(*p++, w);
-        } else {
-            const uint8_t* stretch = NonAsciiEnd(p, end);
-            decoder.End(w);
-            w.Copy(p, stretch - p);
-            p = stretch;
+    uint8_t* const room = reinterpret_cast<uint8_t*>(out) + 2 * length + 1;
+    const uint8_t* const end = text + length;
+    for (const uint8_t* p = text; p < end;) {
+        const uint8_t* const bytes = bytesEnd(p, end);
+        if (bytes != p) {
+            uint8_t* const decoded = room + (p - text);
+            const size_t count =
+                PercentDecodeStretch(reinterpret_cast<const char*>(p),
+                                     static_cast<size_t>(bytes - p), decoded, options.keepPlus);
+            decoder.TakeBytes(decoded, count, w);
         }
+        const uint8_t* const plain = NonAsciiEnd(bytes, end);
+        if (plain != bytes) {
+            decoder.End(w);
+            w.Copy(bytes, static_cast<size_t>(plain - bytes));
+        }
+        p = plain;
     }
     decoder.End(w);
     return w.reading;
+}
+
+// In a text that is not UTF-8, every byte is a byte: the whole text is one
+// stretch. In a UTF-8 text, UTF-8 reads its plain characters as they are,
+// and so is one stretch too, but for a character cut by the end of a part;
+// the other charsets read the stretches of ASCII bytes between its plain
+// characters.
+template <typename Decoder>
+StandardReading ReadRuns(Decoder decoder, CharsetIndex charset, const uint8_t* text, size_t length,
+                         StandardOptions options, bool rawBytes, char* out) {
+    if (rawBytes)
+        return ReadStretches(
+            decoder, text, length, options, [](const uint8_t*, const uint8_t* end) { return end; },
+            out);
+    if (charset == kCharsetUtf8) {
+        const uint8_t* const whole = WholeCharactersEnd(text, text + length);
+        return ReadStretches(
+            decoder, text, length, options,
+            [whole](const uint8_t* p, const uint8_t*) { return p < whole ? whole : p; }, out);
+    }
+    return ReadStretches(decoder, text, length, options, AsciiEnd, out);
 }
 
 // The text as JavaScript's unescape reads it, but that "+" is a space unless
@@ -412,8 +515,7 @@ StandardReading ReadUnescaped(const uint8_t* p, size_t length, StandardOptions o
 template <typename Decoder>
 StandardReading DecodeAll(Decoder decoder, const uint8_t* bytes, size_t length, char* out) {
     Writer w{out};
-    for (size_t i = 0; i < length; ++i)
-        decoder.Take(bytes[i], w);
+    decoder.TakeBytes(bytes, length, w);
     decoder.End(w);
     return w.reading;
 }
@@ -445,10 +547,11 @@ StandardReading ReadStandardPart(CharsetIndex charset, const char* text, size_t 
                                  StandardOptions options, bool rawBytes, char* out) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     const StandardReading reading =
-        charset == kCharsetUtf16 ? ReadUnescaped(p, length, options, rawBytes, out)
-                                 : WithDecoder(charset, [&](auto decoder) {
-                                       return ReadRuns(decoder, p, length, options, rawBytes, out);
-                                   });
+        charset == kCharsetUtf16
+            ? ReadUnescaped(p, length, options, rawBytes, out)
+            : WithDecoder(charset, [&](auto decoder) {
+                  return ReadRuns(decoder, charset, p, length, options, rawBytes, out);
+              });
     out[reading.length] = '\0';
     return reading;
 }

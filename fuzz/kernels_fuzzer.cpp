@@ -5,8 +5,8 @@
 // for a start of the input, in every room; in buffers of exactly that size, so
 // that AddressSanitizer sees any read or write outside.
 //
-// The kernels chosen at run time (percent-decoding, UTF-8 validation,
-// detection's plain runs) are
+// The kernels chosen at run time (percent-decoding by either rules, UTF-8
+// validation, detection's plain runs) are
 // compared likewise in every set that this processor runs, on longer slices
 // (their widest block is 64 bytes), every byte of their output room included.
 //
@@ -126,6 +126,15 @@ std::pair<std::string, size_t> PercentDecodeIn(kernels::PercentDecodeKernel kern
     return {std::string(out.begin(), out.end()), written};
 }
 
+// The whole room of StandardPercentDecode (the bytes of the text), filled
+// with kUnwritten before, and its result.
+std::pair<std::string, size_t> StandardPercentDecodeIn(kernels::StandardPercentDecodeKernel kernel,
+                                                       const Slice& slice, bool keepPlus) {
+    std::vector<uint8_t> out(slice.length(), kUnwritten);
+    const size_t written = kernel(slice.text(), slice.length(), out.data(), keepPlus);
+    return {std::string(out.begin(), out.end()), written};
+}
+
 // The whole room of CopyPlainRun (the bytes of the text), filled with
 // kUnwritten before, and its result.
 std::pair<std::string, size_t> CopyPlainRunIn(kernels::CopyPlainRunKernel kernel,
@@ -148,6 +157,13 @@ void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     const std::string bytes = Visible(std::string(slice.text(), slice.length()));
     FUZZ_CHECK(PercentDecodeIn(set.percentDecode, slice) == PercentDecodeIn(scalar, slice),
                std::string("PercentDecode ") + set.name + " against scalar, bytes " + bytes);
+    for (const bool keepPlus : {false, true}) {
+        FUZZ_CHECK(
+            StandardPercentDecodeIn(set.standardPercentDecode, slice, keepPlus) ==
+                StandardPercentDecodeIn(kernels::scalar::StandardPercentDecode, slice, keepPlus),
+            std::string("StandardPercentDecode ") + set.name + " against scalar, bytes " + bytes +
+                (keepPlus ? " keeping +" : ""));
+    }
     FUZZ_CHECK(set.wellFormedUtf8Length(slice.bytes(), slice.length()) ==
                    kernels::scalar::WellFormedUtf8Length(slice.bytes(), slice.length()),
                std::string("WellFormedUtf8Length ") + set.name + " against scalar, bytes " + bytes);

@@ -46,20 +46,36 @@ struct Runnable {
 
 Runnable FindRunnable() {
     Runnable found;
-    found.sets[found.count++] = RunTimeKernels{"scalar", scalar::PercentDecode,
-                                               scalar::WellFormedUtf8Length, scalar::CopyPlainRun, scalar::CopyTsvPlainRun};
+    found.sets[found.count++] = RunTimeKernels{"scalar",
+                                               scalar::PercentDecode,
+                                               scalar::StandardPercentDecode,
+                                               scalar::WellFormedUtf8Length,
+                                               scalar::CopyPlainRun,
+                                               scalar::CopyTsvPlainRun};
 #if VARNOKE_SSE2_KERNELS
-    found.sets[found.count++] =
-        RunTimeKernels{"sse2", sse2::PercentDecode, sse2::WellFormedUtf8Length, scalar::CopyPlainRun, scalar::CopyTsvPlainRun};
+    found.sets[found.count++] = RunTimeKernels{"sse2",
+                                               sse2::PercentDecode,
+                                               sse2::StandardPercentDecode,
+                                               sse2::WellFormedUtf8Length,
+                                               scalar::CopyPlainRun,
+                                               scalar::CopyTsvPlainRun};
 #endif
 #if VARNOKE_RUN_TIME_KERNELS
     const Processor processor = ReadProcessor();
     if (processor.avx2)
-        found.sets[found.count++] = RunTimeKernels{"avx2", avx2::PercentDecode,
-                                                   sse2::WellFormedUtf8Length, avx2::CopyPlainRun, avx2::CopyTsvPlainRun};
+        found.sets[found.count++] = RunTimeKernels{"avx2",
+                                                   avx2::PercentDecode,
+                                                   avx2::StandardPercentDecode,
+                                                   sse2::WellFormedUtf8Length,
+                                                   avx2::CopyPlainRun,
+                                                   avx2::CopyTsvPlainRun};
     if (processor.avx512)
-        found.sets[found.count++] = RunTimeKernels{
-            "avx512", avx512::PercentDecode, avx512::WellFormedUtf8Length, avx2::CopyPlainRun, avx2::CopyTsvPlainRun};
+        found.sets[found.count++] = RunTimeKernels{"avx512",
+                                                   avx512::PercentDecode,
+                                                   avx512::StandardPercentDecode,
+                                                   avx512::WellFormedUtf8Length,
+                                                   avx2::CopyPlainRun,
+                                                   avx2::CopyTsvPlainRun};
 #endif
     return found;
 }

@@ -30,6 +30,13 @@ namespace kernels {
 
 // PercentDecode(text, out, false) of decode.h.
 using PercentDecodeKernel = size_t (*)(const char* text, uint8_t* out);
+// Percent-decoding as the standard readings do it (standard_readings.h): the
+// `length` bytes of `text` (a zero among them is a byte), "%" and two
+// hexadecimal digits a byte, any other byte itself, "+" a space unless
+// `keepPlus`, into `out`, which has room for `length` bytes; returns how
+// many it wrote, and writes nothing past them.
+using StandardPercentDecodeKernel = size_t (*)(const char* text, size_t length, uint8_t* out,
+                                               bool keepPlus);
 using WellFormedUtf8LengthKernel = size_t (*)(const uint8_t* text, size_t length);
 // Detection's plain run (charset_detection.cpp): the bytes from `p` up to the
 // first "%" or `end`, copied to `out` with "+" made a space, as the decoding
@@ -43,6 +50,7 @@ using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* 
 
 namespace scalar {
 size_t PercentDecode(const char* text, uint8_t* out);
+size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
@@ -53,6 +61,7 @@ size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native
 #if VARNOKE_SSE2_KERNELS
 namespace sse2 {
 size_t PercentDecode(const char* text, uint8_t* out);
+size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);
@@ -65,11 +74,13 @@ namespace chosen = scalar;
 #if VARNOKE_RUN_TIME_KERNELS
 namespace avx2 {  // with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
+size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 }  // namespace avx2
 namespace avx512 {  // BW and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
+size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 }  // namespace avx512
 #endif
@@ -79,6 +90,7 @@ size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 struct RunTimeKernels {
     const char* name;
     PercentDecodeKernel percentDecode;
+    StandardPercentDecodeKernel standardPercentDecode;
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
     CopyPlainRunKernel copyPlainRun;
     CopyTsvPlainRunKernel copyTsvPlainRun;

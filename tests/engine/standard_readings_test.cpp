@@ -170,6 +170,54 @@ TEST(StandardReadings, ZeroIsACharacterThatEndsNothing) {
     }
 }
 
+// A reading may take three times the bytes of its text, each byte read as
+// U+FFFD or a half-width katakana: at every length, what it has read is
+// never overwritten by what it writes.
+TEST(StandardReadings, ReadingsThreeTimesTheirTextAreWhole) {
+    const struct {
+        CharsetIndex charset;
+        const char* unit;  // the text is this again and again
+        const char* reading;
+        size_t replacements;
+    } cases[] = {
+        {kCharsetUtf8, "\xFF", "\uFFFD", 1}, {kCharsetUtf8, "%FF", "\uFFFD", 1},
+        {kCharsetSjis, "\xB1", "ｱ", 0},      {kCharsetSjis, "%B1", "ｱ", 0},
+        {kCharsetEuc, "\x80", "\uFFFD", 1},  {kCharsetEuc, "%8E%B1", "ｱ", 0},
+    };
+    for (const auto& c : cases) {
+        for (size_t count : {1, 7, 33, 100, 1000}) {
+            std::string text, expected;
+            for (size_t i = 0; i < count; ++i) {
+                text += c.unit;
+                expected += c.reading;
+            }
+            std::string reading;
+            const StandardReading counts = Read(c.charset, text, false, &reading);
+            EXPECT_EQ(reading, expected) << Visible(c.unit) << " " << count;
+            EXPECT_EQ(counts.replacements, count * c.replacements)
+                << Visible(c.unit) << " " << count;
+        }
+    }
+}
+
+// A part of a UTF-8 text that ends within a plain character reads as the
+// whole text reads its start: the character's bytes are plain text, not
+// bytes that the charset reads.
+TEST(StandardReadings, APartCutWithinAPlainCharacter) {
+    const std::string text = "%E3\xE3\x81\x82";  // an escaped byte, then あ
+    for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8}) {
+        for (size_t cut : {4, 5}) {
+            std::vector<char> room(StandardReadingRoom(cut));
+            const StandardReading counts = ReadStandardPart(
+                charset, text.data(), cut, StandardOptions{false}, false, room.data());
+            EXPECT_EQ(Visible(std::string(room.data(), counts.length)),
+                      Visible("\uFFFD" + text.substr(3, cut - 3)))
+                << kCharsetNames[charset] << " " << cut;
+            EXPECT_EQ(counts.replacements, 1u) << kCharsetNames[charset] << " " << cut;
+        }
+    }
+}
+
 TEST(StandardReadings, DecoderAloneReadsBytes) {
     const struct {
         CharsetIndex charset;

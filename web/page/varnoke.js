@@ -737,20 +737,28 @@ function engineWorker() {
 
   // The clipboard's text goes in at the caret, over the selection, and the
   // whole upper box is decoded.
+  // Busy from the click on: the clipboard is read before the decode is
+  // given, and an answer is to come all the while.
   async function pasteAndDecode() {
-    let text;
+    ++pending;
+    root.dataset.busy = "true";
     try {
-      text = await navigator.clipboard.readText();
-    } catch {
-      showStatus(texts.clipboardRead, true);
-      return;
+      let text;
+      try {
+        text = await navigator.clipboard.readText();
+      } catch {
+        showStatus(texts.clipboardRead, true);
+        return;
+      }
+      const { selectionStart, selectionEnd } = encodedBox;
+      // The box's start is the whole text's: the caret stands as well in both.
+      const whole = heldText(encodedBox);
+      if (whole !== undefined) setBox(encodedBox, whole.slice(0, selectionStart) + text + whole.slice(selectionEnd));
+      else encodedBox.setRangeText(text, selectionStart, selectionEnd, "end");
+      await runDecode();
+    } finally {
+      if (--pending === 0) delete root.dataset.busy;
     }
-    const { selectionStart, selectionEnd } = encodedBox;
-    // The box's start is the whole text's: the caret stands as well in both.
-    const whole = heldText(encodedBox);
-    if (whole !== undefined) setBox(encodedBox, whole.slice(0, selectionStart) + text + whole.slice(selectionEnd));
-    else encodedBox.setRangeText(text, selectionStart, selectionEnd, "end");
-    await runDecode();
   }
 
   function clearBoxes() {
