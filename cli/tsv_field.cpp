@@ -34,7 +34,7 @@ bool AppendTsvField(TerminalEncoding encoding, const char* text, size_t length, 
     const bool cp932 = encoding == TerminalEncoding::kCp932;
     // The runs of bytes written as they are go in blocks; the loop takes
     // each byte that ends one.
-    const kernels::CopyTsvPlainRunKernel copyPlainRun = kernels::ChosenAtStart().copyTsvPlainRun;
+    const kernels::CopyTsvPlainRunKernel copyPlainRun = kernels::UnicodeChosenAtStart().copyTsvPlainRun;
     size_t written = 0;
     for (size_t i = 0; i < length; ++i) {
         const size_t run = copyPlainRun(text + i, length - i, out + written, cp932);

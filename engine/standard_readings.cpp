@@ -405,7 +405,7 @@ inline size_t PercentDecodeStretch(const char* text, size_t length, uint8_t* out
     constexpr size_t kShortStretch = 48;
     return length < kShortStretch
                ? kernels::scalar::StandardPercentDecode(text, length, out, keepPlus)
-               : kernels::ChosenAtStart().standardPercentDecode(text, length, out, keepPlus);
+               : kernels::UnicodeChosenAtStart().standardPercentDecode(text, length, out, keepPlus);
 }
 
 inline bool IsWellFormed(const uint8_t* p, size_t length) {

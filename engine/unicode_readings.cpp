@@ -266,5 +266,5 @@ UnicodeReading ReadEscapedUnicode(CharsetIndex charset, const char* text, size_t
 }
 
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {
-    return kernels::ChosenAtStart().wellFormedUtf8Length(text, length);
+    return kernels::UnicodeChosenAtStart().wellFormedUtf8Length(text, length);
 }

@@ -152,11 +152,19 @@ std::pair<std::string, size_t> CopyTsvPlainRunIn(kernels::CopyTsvPlainRunKernel 
     return {out, run};
 }
 
+// The kernels of each table against their scalar twins.
 void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     static const kernels::PercentDecodeKernel scalar = kernels::scalar::PercentDecode;
     const std::string bytes = Visible(std::string(slice.text(), slice.length()));
     FUZZ_CHECK(PercentDecodeIn(set.percentDecode, slice) == PercentDecodeIn(scalar, slice),
                std::string("PercentDecode ") + set.name + " against scalar, bytes " + bytes);
+    FUZZ_CHECK(CopyPlainRunIn(set.copyPlainRun, slice) ==
+                   CopyPlainRunIn(kernels::scalar::CopyPlainRun, slice),
+               std::string("CopyPlainRun ") + set.name + " against scalar, bytes " + bytes);
+}
+
+void CompareRunTime(const kernels::UnicodeKernels& set, const Slice& slice) {
+    const std::string bytes = Visible(std::string(slice.text(), slice.length()));
     for (const bool keepPlus : {false, true}) {
         FUZZ_CHECK(
             StandardPercentDecodeIn(set.standardPercentDecode, slice, keepPlus) ==
@@ -167,9 +175,6 @@ void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     FUZZ_CHECK(set.wellFormedUtf8Length(slice.bytes(), slice.length()) ==
                    kernels::scalar::WellFormedUtf8Length(slice.bytes(), slice.length()),
                std::string("WellFormedUtf8Length ") + set.name + " against scalar, bytes " + bytes);
-    FUZZ_CHECK(CopyPlainRunIn(set.copyPlainRun, slice) ==
-                   CopyPlainRunIn(kernels::scalar::CopyPlainRun, slice),
-               std::string("CopyPlainRun ") + set.name + " against scalar, bytes " + bytes);
     for (const bool cp932 : {false, true}) {
         FUZZ_CHECK(CopyTsvPlainRunIn(set.copyTsvPlainRun, slice, cp932) ==
                        CopyTsvPlainRunIn(kernels::scalar::CopyTsvPlainRun, slice, cp932),
@@ -177,8 +182,10 @@ void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     }
 }
 
+// Every set but the scalar one of a table, on every offset and length.
+template <typename Table>
 void FuzzRunTimeKernels(const uint8_t* data, size_t size) {
-    const kernels::RunTimeKernels* sets;
+    const Table* sets;
     const size_t count = kernels::RunnableKernelSets(&sets);
     const size_t sliced = std::min(size, kRunTimeSliceBytes);
     for (size_t i = 1; i < count; ++i) {
@@ -194,7 +201,8 @@ void FuzzRunTimeKernels(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzRunTimeKernels(data, size);
+    FuzzRunTimeKernels<kernels::RunTimeKernels>(data, size);
+    FuzzRunTimeKernels<kernels::UnicodeKernels>(data, size);
     const size_t sliced = std::min(size, kSliceBytes);
     for (const Implementation& set : kVectorSets) {
         for (size_t start = 0; start <= sliced; ++start) {

@@ -15,13 +15,8 @@ namespace {
 // state the system enables (XCR0), read here rather than by the compiler's
 // run-time library, whose tables of every processor would double the
 // window's share of this.
-struct Processor {
-    bool avx2 = false;    // with BMI2
-    bool avx512 = false;  // F, BW and VBMI2, with BMI2
-};
-
-Processor ReadProcessor() {
-    Processor found;
+ProcessorSets ReadProcessor() {
+    ProcessorSets found;
     unsigned eax, ebx, ecx, edx;
     if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_OSXSAVE) || !(ecx & bit_AVX))
         return found;
@@ -39,53 +34,37 @@ Processor ReadProcessor() {
 }
 #endif
 
-struct Runnable {
-    RunTimeKernels sets[4];
-    size_t count = 0;
-};
-
-Runnable FindRunnable() {
-    Runnable found;
-    found.sets[found.count++] = RunTimeKernels{"scalar",
-                                               scalar::PercentDecode,
-                                               scalar::StandardPercentDecode,
-                                               scalar::WellFormedUtf8Length,
-                                               scalar::CopyPlainRun,
-                                               scalar::CopyTsvPlainRun};
+RunnableSets<RunTimeKernels> FindRunnable() {
+    RunnableSets<RunTimeKernels> found;
+    found.Add({"scalar", scalar::PercentDecode, scalar::CopyPlainRun});
 #if VARNOKE_SSE2_KERNELS
-    found.sets[found.count++] = RunTimeKernels{"sse2",
-                                               sse2::PercentDecode,
-                                               sse2::StandardPercentDecode,
-                                               sse2::WellFormedUtf8Length,
-                                               scalar::CopyPlainRun,
-                                               scalar::CopyTsvPlainRun};
+    found.Add({"sse2", sse2::PercentDecode, scalar::CopyPlainRun});
 #endif
 #if VARNOKE_RUN_TIME_KERNELS
-    const Processor processor = ReadProcessor();
+    const ProcessorSets& processor = SetsOfThisProcessor();
     if (processor.avx2)
-        found.sets[found.count++] = RunTimeKernels{"avx2",
-                                                   avx2::PercentDecode,
-                                                   avx2::StandardPercentDecode,
-                                                   sse2::WellFormedUtf8Length,
-                                                   avx2::CopyPlainRun,
-                                                   avx2::CopyTsvPlainRun};
+        found.Add({"avx2", avx2::PercentDecode, avx2::CopyPlainRun});
     if (processor.avx512)
-        found.sets[found.count++] = RunTimeKernels{"avx512",
-                                                   avx512::PercentDecode,
-                                                   avx512::StandardPercentDecode,
-                                                   avx512::WellFormedUtf8Length,
-                                                   avx2::CopyPlainRun,
-                                                   avx2::CopyTsvPlainRun};
+        found.Add({"avx512", avx512::PercentDecode, avx2::CopyPlainRun});
 #endif
     return found;
 }
 
-const Runnable& RunnableHere() {
-    static const Runnable runnable = FindRunnable();
+const RunnableSets<RunTimeKernels>& RunnableHere() {
+    static const RunnableSets<RunTimeKernels> runnable = FindRunnable();
     return runnable;
 }
 
 }  // namespace
+
+const ProcessorSets& SetsOfThisProcessor() {
+#if VARNOKE_RUN_TIME_KERNELS
+    static const ProcessorSets sets = ReadProcessor();
+#else
+    static const ProcessorSets sets;
+#endif
+    return sets;
+}
 
 size_t RunnableKernelSets(const RunTimeKernels** sets) {
     *sets = RunnableHere().sets;
@@ -93,8 +72,7 @@ size_t RunnableKernelSets(const RunTimeKernels** sets) {
 }
 
 const RunTimeKernels& ChosenAtStart() {
-    const Runnable& runnable = RunnableHere();
-    return runnable.sets[runnable.count - 1];
+    return RunnableHere().Widest();
 }
 
 }  // namespace kernels

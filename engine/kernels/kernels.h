@@ -85,19 +85,47 @@ size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 }  // namespace avx512
 #endif
 
-// The implementations of the kernels chosen at run time, and the name of
-// their instruction set ("avx512", "avx2", "sse2" or "scalar").
+// Which of the sets beyond SSE2 this processor runs (and the system saves
+// the registers of), read once.
+struct ProcessorSets {
+    bool avx2 = false;    // with BMI2
+    bool avx512 = false;  // F, BW and VBMI2, with BMI2
+};
+const ProcessorSets& SetsOfThisProcessor();
+
+// The kernels chosen at run time in two tables, each set's implementations
+// and the name of the set ("avx512", "avx2", "sse2" or "scalar"): those that
+// every front end runs, the window included, and those that only the front
+// ends with Unicode text run (the command line, the page), kept apart so that
+// the window links none of them.
 struct RunTimeKernels {
     const char* name;
     PercentDecodeKernel percentDecode;
+    CopyPlainRunKernel copyPlainRun;
+};
+struct UnicodeKernels {
+    const char* name;
     StandardPercentDecodeKernel standardPercentDecode;
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
-    CopyPlainRunKernel copyPlainRun;
     CopyTsvPlainRunKernel copyTsvPlainRun;
 };
-// The last, and widest, of the sets that this processor runs.
+
+// The last, and widest, of the sets that this processor runs
+// (kernels/chosen_at_start.cpp, kernels/unicode_chosen_at_start.cpp).
 const RunTimeKernels& ChosenAtStart();
+const UnicodeKernels& UnicodeChosenAtStart();
 // Every set that this processor runs, the scalar one first; returns how many.
 size_t RunnableKernelSets(const RunTimeKernels** sets);
+size_t RunnableKernelSets(const UnicodeKernels** sets);
+
+// The sets of one table that this processor runs, the scalar one first.
+template <typename Table>
+struct RunnableSets {
+    Table sets[4];
+    size_t count = 0;
+
+    void Add(const Table& set) { sets[count++] = set; }
+    const Table& Widest() const { return sets[count - 1]; }
+};
 
 }  // namespace kernels
