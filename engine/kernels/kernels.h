@@ -77,6 +77,7 @@ size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
+size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 }  // namespace avx2
 namespace avx512 {  // BW and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);

@@ -18,7 +18,7 @@ RunnableSets<UnicodeKernels> FindRunnable() {
 #if VARNOKE_RUN_TIME_KERNELS
     const ProcessorSets& processor = SetsOfThisProcessor();
     if (processor.avx2)
-        found.Add({"avx2", avx2::StandardPercentDecode, sse2::WellFormedUtf8Length,
+        found.Add({"avx2", avx2::StandardPercentDecode, avx2::WellFormedUtf8Length,
                    avx2::CopyTsvPlainRun});
     if (processor.avx512)
         found.Add({"avx512", avx512::StandardPercentDecode, avx512::WellFormedUtf8Length,
