@@ -158,21 +158,31 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
         }
         if (c == 0)
             break;
-        if (length - i >= 3) {
+        // Three-byte forms, each with the ASCII byte behind it if it has
+        // one (a space or a slash between words), written without a branch,
+        // so that the words of a text do not leave the loop at each gap.
+        // The word's fourth byte is at most the zero behind the text.
+        while (length - i >= 3) {
             uint32_t form;
-            std::memcpy(&form, p + i, 4);  // the fourth byte is at most the zero behind the text
-            if ((form & 0xC0C0F0u) == 0x8080E0u) {
-                // Six characters at most, and the form's three bytes have
-                // room for nine.
-                const uint64_t escapes = Cp932EscapesOfForm(forms, form);
-                if (const size_t count = escapes >> kCp932EscapeCountShift) {
-                    std::memcpy(o, &escapes, 8);
-                    o += count;
-                    i += 3;
-                    continue;
-                }
-            }
+            std::memcpy(&form, p + i, 4);
+            if ((form & 0xC0C0F0u) != 0x8080E0u)
+                break;
+            const uint64_t escapes = Cp932EscapesOfForm(forms, form);
+            const size_t count = escapes >> kCp932EscapeCountShift;
+            if (count == 0)
+                break;
+            // Six characters at most, then three: the form's bytes and the
+            // one behind it have room for twelve.
+            std::memcpy(o, &escapes, 8);
+            o += count;
+            const uint8_t behind = static_cast<uint8_t>(form >> 24);
+            const uint32_t behindIsAscii = static_cast<uint8_t>(behind - 1) < 0x7F;
+            std::memcpy(o, table.chars[behind], 4);
+            o += table.lengths[behind] & (0 - behindIsAscii);
+            i += 3 + behindIsAscii;
         }
+        if (p[i] < 0x80)
+            continue;  // the zero too: the loop of ASCII ends the text there
         const EscapedCharacter other = EscapeOtherCharacter<kEuc>(p, length, i, table, o, report);
         if (other.length == 0)
             break;
