@@ -49,15 +49,16 @@ uint64_t EscapesOf(uint16_t codeBytes, bool euc, const ByteEscapeTable& bytes) {
 }
 
 Cp932EscapeTable MakeCp932EscapeTable(bool euc, char hexLetter) {
-    static const uint16_t kNoStarts[kCp932BlockCount] = {};
-    static const uint64_t kNoEscapes[kCp932BlockSize] = {};
+    // Zeros, left out of the program's data (so not const).
+    static uint16_t noStarts[kCp932BlockCount];
+    static uint64_t noEscapes[kCp932BlockSize];
     size_t codeCount = 0;
     for (uint16_t start : kCp932BlockStarts)
         if (start + size_t{kCp932BlockSize} > codeCount)
             codeCount = start + size_t{kCp932BlockSize};
     void* memory = std::malloc(sizeof(uint16_t) * kCp932BlockCount + sizeof(uint64_t) * codeCount);
     if (!memory)
-        return Cp932EscapeTable{kNoStarts, kNoEscapes};
+        return Cp932EscapeTable{noStarts, noEscapes};
     uint64_t* escapes = static_cast<uint64_t*>(memory);
     uint16_t* starts = reinterpret_cast<uint16_t*>(escapes + codeCount);
     std::memcpy(starts, kCp932BlockStarts, sizeof kCp932BlockStarts);
@@ -73,17 +74,12 @@ Cp932EscapeTable MakeCp932EscapeTable(bool euc, char hexLetter) {
     return Cp932EscapeTable{starts, escapes};
 }
 
-template <bool kEuc, bool kUpper>
-const Cp932EscapeTable& TableOf() {
-    static const Cp932EscapeTable table = MakeCp932EscapeTable(kEuc, kUpper ? 'X' : 'x');
-    return table;
-}
-
 }  // namespace
 
 const Cp932EscapeTable& Cp932EscapeTableFor(bool euc, char hexLetter) {
-    const bool upper = hexLetter == 'X';
-    if (euc)
-        return upper ? TableOf<true, true>() : TableOf<true, false>();
-    return upper ? TableOf<false, true>() : TableOf<false, false>();
+    static Cp932EscapeTable tables[2][2];  // by charset and case, made on first use
+    Cp932EscapeTable& table = tables[euc][hexLetter == 'X'];
+    if (!table.starts)
+        table = MakeCp932EscapeTable(euc, hexLetter);
+    return table;
 }
