@@ -171,8 +171,9 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
             const size_t count = escapes >> kCp932EscapeCountShift;
             if (count == 0)
                 break;
-            // Six characters at most, then three: the form's bytes and the
-            // one behind it have room for twelve.
+            // Six characters, then four bytes: the form's three bytes have
+            // room for nine, and the byte behind it (the zero behind the
+            // text at least) for one more.
             std::memcpy(o, &escapes, 8);
             o += count;
             const uint8_t behind = static_cast<uint8_t>(form >> 24);
