@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cp932_escapes.h"
 #include "cp932_table.h"
 #include "sjis_euc_pairs.h"
 #include "utf8.h"
@@ -93,17 +94,59 @@ inline char* WriteEscapedHighByte(const ByteEscapeTable& table, uint8_t byte, ch
     return out + 3;
 }
 
+// Where one character's escapes end, and how many bytes of the text it took.
+struct EscapedCharacter {
+    char* end;
+    size_t length;
+};
+
+// One character (not ASCII) at `i` of the SJIS path (kEuc false) or the EUC
+// path that the table of three-byte forms leaves to the code page's rule:
+// its bytes escaped at `o`, or "?" where the code page lacks it, which is
+// reported. A length of 0, with nothing written, for a character beyond
+// EUC-JP's rows in the EUC path. Kept out of the loop of EscapeAsCp932,
+// which it would otherwise crowd out of the registers.
+template <bool kEuc>
+[[gnu::noinline]] EscapedCharacter EscapeOtherCharacter(const uint8_t* p, size_t length, size_t i,
+                                                        const ByteEscapeTable& table, char* o,
+                                                        EncodeLackReport* report) {
+    const Cp932Character character = NextCp932Character(p + i, length - i);
+    const uint8_t first = static_cast<uint8_t>(character.bytes);
+    const uint8_t second = character.bytes >> 8;
+    if (character.bytes == 0) {
+        o += WriteEscapedByte(table, '?', o);
+        Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
+    } else if (kEuc) {
+        // A pair's row and cell, or a single byte, which beyond ASCII is
+        // always a half-width katakana, behind its shift.
+        if (IsBeyondJisRows(first))
+            return {o, 0};
+        uint8_t row, cell;
+        SjisPairToEucByTable(first, second, &row, &cell);
+        o = WriteEscapedHighByte(table, second ? row : kEucSingleShift2, o);
+        o = WriteEscapedHighByte(table, second ? cell : first, o);
+    } else {
+        // The lead byte or the single byte (a half-width katakana).
+        o = WriteEscapedHighByte(table, first, o);
+        if (second)
+            o += WriteEscapedByte(table, second, o);
+    }
+    return {o, character.length};
+}
+
 // The SJIS path (kEuc false) or the EUC path of the zero-terminated UTF-8
 // text in one pass: each character's code page 932 bytes are escaped as they
 // are found, as the desktop program escapes them once the whole text is in
-// the code page, and each character lacked is reported. Stops at the text's
+// the code page, and each character lacked is reported. A three-byte form's
+// escapes come whole from `forms` where it has them. Stops at the text's
 // end (the zero behind it), at a zero byte inside it, or in the EUC path at
 // a character beyond EUC-JP's rows, whose bytes the desktop program takes
 // apart with those behind them; returns where it stopped and moves `out`
 // behind the escapes.
 template <bool kEuc>
-size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& table, char** out,
-                     EncodeLackReport* report) {
+size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& table,
+                     Cp932EscapeTable forms, char** out, EncodeLackReport* report) {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "p[0] is the word's low byte");
     char* o = *out;
     size_t i = 0;
     for (;;) {
@@ -115,29 +158,37 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
         }
         if (c == 0)
             break;
-        const Cp932Character character = NextCp932Character(p + i, length - i);
-        const uint8_t first = static_cast<uint8_t>(character.bytes);
-        const uint8_t second = character.bytes >> 8;
-        if (character.bytes == 0) {
-            o += WriteEscapedByte(table, '?', o);
-            Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
-        } else if (kEuc) {
-            // A pair's row and cell, or a single byte, which beyond ASCII is
-            // always a half-width katakana, behind its shift: two escapes
-            // either way, chosen without a branch.
-            if (IsBeyondJisRows(first))
+        // Three-byte forms, each with the ASCII byte behind it if it has
+        // one (a space or a slash between words), written without a branch,
+        // so that the words of a text do not leave the loop at each gap.
+        // The word's fourth byte is at most the zero behind the text.
+        while (length - i >= 3) {
+            uint32_t form;
+            std::memcpy(&form, p + i, 4);
+            if ((form & 0xC0C0F0u) != 0x8080E0u)
                 break;
-            uint8_t row, cell;
-            SjisPairToEucByTable(first, second, &row, &cell);
-            o = WriteEscapedHighByte(table, second ? row : kEucSingleShift2, o);
-            o = WriteEscapedHighByte(table, second ? cell : first, o);
-        } else {
-            // The lead byte or the single byte (a half-width katakana).
-            o = WriteEscapedHighByte(table, first, o);
-            if (second)
-                o += WriteEscapedByte(table, second, o);
+            const uint64_t escapes = Cp932EscapesOfForm(forms, form);
+            const size_t count = escapes >> kCp932EscapeCountShift;
+            if (count == 0)
+                break;
+            // Six characters, then four bytes: the form's three bytes have
+            // room for nine, and the byte behind it (the zero behind the
+            // text at least) for one more.
+            std::memcpy(o, &escapes, 8);
+            o += count;
+            const uint8_t behind = static_cast<uint8_t>(form >> 24);
+            const uint32_t behindIsAscii = static_cast<uint8_t>(behind - 1) < 0x7F;
+            std::memcpy(o, table.chars[behind], 4);
+            o += table.lengths[behind] & (0 - behindIsAscii);
+            i += 3 + behindIsAscii;
         }
-        i += character.length;
+        if (p[i] < 0x80)
+            continue;  // the zero too: the loop of ASCII ends the text there
+        const EscapedCharacter other = EscapeOtherCharacter<kEuc>(p, length, i, table, o, report);
+        if (other.length == 0)
+            break;
+        o = other.end;
+        i += other.length;
     }
     *out = o;
     return i;
@@ -173,8 +224,11 @@ EncodedText EncodeThroughCp932(char* work, const EncodeLayout& layout, size_t te
     const ByteEscapeTable& table = ByteEscapeTableFor(options);
     char* result = work + layout.escapesOffset;
     char* end = result;
-    const size_t done = euc ? EscapeAsCp932<true>(text, length, table, &end, report)
-                            : EscapeAsCp932<false>(text, length, table, &end, report);
+    // By value: the escapes written through char pointers could otherwise
+    // be the table's pointers, read again after each store.
+    const Cp932EscapeTable forms = Cp932EscapeTableFor(euc, options.hexLetter);
+    const size_t done = euc ? EscapeAsCp932<true>(text, length, table, forms, &end, report)
+                            : EscapeAsCp932<false>(text, length, table, forms, &end, report);
     if (done == length) {
         *end = '\0';
         return EncodedText{result, static_cast<size_t>(end - result)};

@@ -183,13 +183,15 @@ TEST(UnicodeEncode, SjisAndEucKeepTheCodePageRuleOnMixedText) {
         state = state * 1103515245 + 12345;
         return (state >> 16) % below;
     };
+    // The other options escape the slash and the space behind a word too.
+    const EscapeOptions upperNoPlus = EscapeOptionsFromToggles(true, false, false, true);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
         const uint32_t count = 1 + next(30);
         for (uint32_t i = 0; i < count; ++i)
             text += pieces[next(round % 2 ? pieceCount : pieceCount - 3)];
         for (const CharsetIndex charset : {kCharsetSjis, kCharsetEuc})
-            ExpectTheCodePageRule(text, charset, kDefaults);
+            ExpectTheCodePageRule(text, charset, round % 3 ? kDefaults : upperNoPlus);
     }
 }
 
