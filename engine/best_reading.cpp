@@ -209,13 +209,23 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         } else if (partLength > 0) {
             // Only bytes beyond ASCII read otherwise in a text that is not UTF-8.
             const bool raw = (seen & kBeyondAscii) && rawBytes.Get();
+            // A part without plain text is the same bytes to every decoder:
+            // they are percent-decoded once, behind what `out` holds (no byte
+            // of the parts before reads as more than three).
+            const bool sameBytes = raw || !(seen & kBeyondAscii);
+            uint8_t* const decoded = reinterpret_cast<uint8_t*>(out) + 3 * start;
+            const size_t decodedCount =
+                sameBytes ? PercentDecodeStandard(text + start, partLength, options, decoded) : 0;
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
             for (int n = 0; n < count; ++n) {
                 const CharsetIndex charset = charsets.of[n];
                 char* room =
                     scratch + charset * slot + (keepWholes ? whole[charset].counts.length : 0);
-                counts[n] = ReadStandardPart(charset, text + start, partLength, options, raw, room);
+                counts[n] =
+                    sameBytes && charset != kCharsetUtf16
+                        ? DecodeStandardBytes(charset, decoded, decodedCount, room)
+                        : ReadStandardPart(charset, text + start, partLength, options, raw, room);
                 ranked[n] =
                     RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
             }
@@ -237,7 +247,13 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             byParts.reading.replacements += best.replacements;
             byParts.reading.zeros += counts[chosen].zeros;
             *partsCost += best.cost;
-            if (HasBytes(text + start, partLength, raw, unitEscapes)) {
+            // Within a part, where "+" is no character, only an escape makes
+            // fewer bytes.
+            const bool hasBytes =
+                sameBytes ? decodedCount < partLength || (raw && (seen & kBeyondAscii)) ||
+                                (unitEscapes && HasUnitEscape(text + start, partLength))
+                          : HasBytes(text + start, partLength, raw, unitEscapes);
+            if (hasBytes) {
                 byParts.partCharsets |= CandidateOf(best.charset);
                 if (parts)
                     parts[byParts.parts] =
