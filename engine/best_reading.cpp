@@ -49,6 +49,14 @@ size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t end = start;
     uint8_t kinds = 0;
+    // Four bytes at a time while none ends the part: the kinds are bits.
+    for (; length - end >= 4; end += 4) {
+        const uint8_t four = kPartBytes.kind[p[end]] | kPartBytes.kind[p[end + 1]] |
+                             kPartBytes.kind[p[end + 2]] | kPartBytes.kind[p[end + 3]];
+        if (four & kEndsPart)
+            break;
+        kinds |= four;
+    }
     for (; end < length; ++end) {
         const uint8_t kind = kPartBytes.kind[p[end]];
         if (kind == kEndsPart)
