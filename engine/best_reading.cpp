@@ -218,10 +218,11 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             // Only bytes beyond ASCII read otherwise in a text that is not UTF-8.
             const bool raw = (seen & kBeyondAscii) && rawBytes.Get();
             // A part without plain text is the same bytes to every decoder:
-            // they are percent-decoded once, behind what `out` holds (no byte
-            // of the parts before reads as more than three).
+            // they are percent-decoded once, just behind what `out` holds (no
+            // byte of the parts before reads as more than three), where its
+            // best reading goes once they are read.
             const bool sameBytes = raw || !(seen & kBeyondAscii);
-            uint8_t* const decoded = reinterpret_cast<uint8_t*>(out) + 3 * start;
+            uint8_t* const decoded = reinterpret_cast<uint8_t*>(out) + byParts.reading.length;
             const size_t decodedCount =
                 sameBytes ? PercentDecodeStandard(text + start, partLength, options, decoded) : 0;
             RankedReading ranked[kCharsetCount];
