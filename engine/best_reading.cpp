@@ -49,6 +49,14 @@ size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t end = start;
     uint8_t kinds = 0;
+    // Four bytes at a time while none ends the part: the kinds are bits.
+    for (; length - end >= 4; end += 4) {
+        const uint8_t four = kPartBytes.kind[p[end]] | kPartBytes.kind[p[end + 1]] |
+                             kPartBytes.kind[p[end + 2]] | kPartBytes.kind[p[end + 3]];
+        if (four & kEndsPart)
+            break;
+        kinds |= four;
+    }
     for (; end < length; ++end) {
         const uint8_t kind = kPartBytes.kind[p[end]];
         if (kind == kEndsPart)
@@ -172,10 +180,14 @@ namespace {
 // readings of the parts, with the delimiters between them, make its reading
 // of the whole text in its slot of `scratch` and its sums in `whole`; the
 // best reading of each part goes to `out`, and `partsCost` gets what those
-// cost together.
+// cost together. Without `keepWholes` (a long text that no charset reads
+// whole without U+FFFD, whose whole readings are never shown) each part is
+// read into the beginning of its charset's slot, and the whole readings are
+// left empty, with one U+FFFD, in the order their sums give them: only one
+// reading as long as the text is made.
 BestReading ReadParts(const char* text, size_t length, StandardOptions options,
-                      const CharsetList& charsets, RawBytes& rawBytes, char* out, char* scratch,
-                      PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
+                      const CharsetList& charsets, RawBytes& rawBytes, bool keepWholes, char* out,
+                      char* scratch, PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
     const int count = charsets.count;
     const bool unitEscapes = charsets.of[count - 1] == kCharsetUtf16;
@@ -193,8 +205,9 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             // reading is the best, at no cost, and no part with bytes.
             for (int n = 0; n < count; ++n) {
                 WholeTally& tally = whole[charsets.of[n]];
-                std::memcpy(scratch + charsets.of[n] * slot + tally.counts.length, text + start,
-                            partLength);
+                if (keepWholes)
+                    std::memcpy(scratch + charsets.of[n] * slot + tally.counts.length, text + start,
+                                partLength);
                 tally.counts.length += partLength;
             }
             std::memcpy(out + byParts.reading.length, text + start, partLength);
@@ -204,12 +217,24 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         } else if (partLength > 0) {
             // Only bytes beyond ASCII read otherwise in a text that is not UTF-8.
             const bool raw = (seen & kBeyondAscii) && rawBytes.Get();
+            // A part without plain text is the same bytes to every decoder:
+            // they are percent-decoded once, just behind what `out` holds (no
+            // byte of the parts before reads as more than three), where its
+            // best reading goes once they are read.
+            const bool sameBytes = raw || !(seen & kBeyondAscii);
+            uint8_t* const decoded = reinterpret_cast<uint8_t*>(out) + byParts.reading.length;
+            const size_t decodedCount =
+                sameBytes ? PercentDecodeStandard(text + start, partLength, options, decoded) : 0;
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
             for (int n = 0; n < count; ++n) {
                 const CharsetIndex charset = charsets.of[n];
-                char* room = scratch + charset * slot + whole[charset].counts.length;
-                counts[n] = ReadStandardPart(charset, text + start, partLength, options, raw, room);
+                char* room =
+                    scratch + charset * slot + (keepWholes ? whole[charset].counts.length : 0);
+                counts[n] =
+                    sameBytes && charset != kCharsetUtf16
+                        ? DecodeStandardBytes(charset, decoded, decodedCount, room)
+                        : ReadStandardPart(charset, text + start, partLength, options, raw, room);
                 ranked[n] =
                     RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
             }
@@ -231,10 +256,18 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             byParts.reading.replacements += best.replacements;
             byParts.reading.zeros += counts[chosen].zeros;
             *partsCost += best.cost;
-            if (HasBytes(text + start, partLength, raw, unitEscapes)) {
+            // Within a part, where "+" is no character, only an escape makes
+            // fewer bytes.
+            const bool hasBytes =
+                sameBytes ? decodedCount < partLength || (raw && (seen & kBeyondAscii)) ||
+                                (unitEscapes && HasUnitEscape(text + start, partLength))
+                          : HasBytes(text + start, partLength, raw, unitEscapes);
+            if (hasBytes) {
                 byParts.partCharsets |= CandidateOf(best.charset);
                 if (parts)
-                    parts[byParts.parts] = PartCharset{start, partLength, best.charset};
+                    parts[byParts.parts] =
+                        PartCharset{static_cast<uint32_t>(start), static_cast<uint32_t>(partLength),
+                                    best.charset};
                 ++byParts.parts;
             }
         }
@@ -244,14 +277,22 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         const char written =
             delimiter == '+' && !options.keepPlus ? ' ' : static_cast<char>(delimiter);
         out[byParts.reading.length++] = written;
-        for (int n = 0; n < count; ++n)
-            scratch[charsets.of[n] * slot + whole[charsets.of[n]].counts.length++] = written;
+        for (int n = 0; n < count; ++n) {
+            WholeTally& tally = whole[charsets.of[n]];
+            if (keepWholes)
+                scratch[charsets.of[n] * slot + tally.counts.length] = written;
+            ++tally.counts.length;
+        }
         start = end + 1;
     }
     out[byParts.reading.length] = '\0';
     for (int n = 0; n < count; ++n)
-        scratch[charsets.of[n] * slot + whole[charsets.of[n]].counts.length] = '\0';
+        scratch[charsets.of[n] * slot + (keepWholes ? whole[charsets.of[n]].counts.length : 0)] =
+            '\0';
     ListWholeReadings(whole, charsets, scratch, slot, &byParts);
+    if (!keepWholes)
+        for (int i = 0; i < byParts.wholeCount; ++i)
+            byParts.wholes[i].counts = StandardReading{0, 1, 0};
     return byParts;
 }
 
@@ -260,7 +301,9 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
 // is it read part by part (false). A text this long is no address, whose
 // parts could be likelier in several charsets than a whole reading. A
 // charset that fails on the beginning already is not read on: its whole
-// reading is left empty, with one U+FFFD.
+// reading is left empty, with one U+FFFD. The first charset read whole is
+// read into `out`, so that a text that one charset reads (the usual long
+// one) is read once, into its place.
 bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
                    const CharsetList& charsets, char* out, char* scratch, BestReading* best) {
     const size_t slot = StandardReadingRoom(length);
@@ -271,6 +314,7 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
         if (text[kRankedTextBytes - back] == '%')
             beginning = kRankedTextBytes - back;
     WholeTally whole[kCharsetCount];
+    int inOut = -1;  // the charset whose reading is in `out`
     for (int n = 0; n < charsets.count; ++n) {
         const CharsetIndex charset = charsets.of[n];
         char* room = scratch + charset * slot;
@@ -282,6 +326,10 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
             room[0] = '\0';
             tally.counts = StandardReading{0, 1, 0};
             continue;
+        }
+        if (inOut < 0) {
+            inOut = charset;
+            room = out;
         }
         tally.counts = ReadStandardPart(charset, text, length, options, rawBytes, room);
         if (tally.counts.replacements != 0)
@@ -298,7 +346,18 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
     const WholeReading& first = best->wholes[0];
     if (first.counts.replacements != 0)
         return false;
-    std::memcpy(out, first.text, first.counts.length + 1);
+    for (int i = 0; i < best->wholeCount; ++i) {
+        WholeReading& reading = best->wholes[i];
+        if (reading.charset != inOut)
+            continue;
+        // Another charset is likelier: this one moves to its own slot.
+        if (i != 0)
+            std::memcpy(scratch + reading.charset * slot, out, reading.counts.length + 1);
+        else
+            reading.text = out;
+    }
+    if (first.text != out)
+        std::memcpy(out, first.text, first.counts.length + 1);
     best->reading = first.counts;
     best->charset = first.charset;
     return true;
@@ -314,14 +373,14 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
                      char* scratch, PartCharset* parts) {
     const CharsetList charsets(StandardCharsetsOf(text, length));
     BestReading best;
-    if (length > kRankedTextBytes &&
-        ReadLongWhole(text, length, options, charsets, out, scratch, &best))
+    const bool longText = length > kRankedTextBytes;
+    if (longText && ReadLongWhole(text, length, options, charsets, out, scratch, &best))
         return best;
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
     RawBytes rawBytes(text, length);
-    best = ReadParts(text, length, options, charsets, rawBytes, out, scratch, parts, whole,
-                     &partsCost);
+    best = ReadParts(text, length, options, charsets, rawBytes, !longText, out, scratch, parts,
+                     whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -349,5 +408,5 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
     uint32_t cost = 0;
     RawBytes rawBytes(text, length);
     return ReadParts(text, length, options, CharsetList(StandardCharsetsOf(text, length)), rawBytes,
-                     out, scratch, parts, whole, &cost);
+                     true, out, scratch, parts, whole, &cost);
 }

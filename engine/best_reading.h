@@ -15,13 +15,15 @@
 #include "standard_readings.h"
 
 // A part of the text that was read on its own: where it lies in the text,
-// and the charset it was read in.
+// and the charset it was read in. A long line has millions of parts: the
+// text read part by part is shorter than 4 GiB (Decode takes less).
 struct PartCharset {
-    size_t start, length;
+    uint32_t start, length;
     CharsetIndex charset;
 };
 
-// A charset's reading of the whole text, in the scratch room.
+// A charset's reading of the whole text, in the scratch room, or in the best
+// reading's room when it is the best reading of a long text.
 struct WholeReading {
     CharsetIndex charset;
     const char* text;  // zero-terminated
@@ -38,7 +40,9 @@ struct BestReading {
     // U+FFFD (the candidates) by how likely they are, then by fewest U+FFFD.
     // Of a text longer than 16 KiB that some charset reads whole, only the
     // candidates are read whole and ranked on their first 16 KiB; any other
-    // charset's reading is left empty and counted as one U+FFFD.
+    // charset's reading is left empty and counted as one U+FFFD. Of one that
+    // no charset reads whole, every reading is so left, in the order that the
+    // sums of its parts' readings give.
     int wholeCount;
     WholeReading wholes[kCharsetCount];
 };

@@ -568,6 +568,11 @@ StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, 
     return reading;
 }
 
+size_t PercentDecodeStandard(const char* text, size_t length, StandardOptions options,
+                             uint8_t* out) {
+    return PercentDecodeStretch(text, length, out, options.keepPlus);
+}
+
 // Each "u" is looked at: fewer of them than of "%" in an escaped text.
 bool HasUnitEscape(const char* text, size_t length) {
     const char* const end = text + length;

@@ -68,5 +68,12 @@ bool IsTextUtf8(const char* text, size_t length);
 StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, size_t length,
                                     char* out);
 
+// The bytes that every charset but UTF16 reads of a text without plain text
+// (one that is not UTF-8, or an ASCII one): its escapes percent-decoded, "+"
+// a space unless kept. Read by DecodeStandardBytes, they make the text's
+// reading. `out` has `length` bytes; returns how many are written.
+size_t PercentDecodeStandard(const char* text, size_t length, StandardOptions options,
+                             uint8_t* out);
+
 // True when the text holds a "%uXXXX" escape: UTF16 is then a candidate.
 bool HasUnitEscape(const char* text, size_t length);

@@ -144,6 +144,41 @@ TEST(BestReading, LongTextsReadAsShortOnesDo) {
     EXPECT_EQ(mixed.parts.back().charset, kCharsetUtf8);
 }
 
+// A long line holds only the readings that can be shown: its best whole
+// reading is made in the best reading's room, and when no charset reads it
+// whole, every whole reading is left empty (each charset read only part by
+// part, as the best reading needs).
+TEST(BestReading, LongTextsKeepOnlyTheReadingsThatCanBeShown) {
+    std::string euc;
+    for (int i = 0; i < 3000; ++i)
+        euc += "%C6%FC%CB%DC/";
+    const struct {
+        std::string text;
+        bool byParts;
+    } cases[] = {{euc + "%A4%A2", false}, {euc + "%E3%81%82", true}};
+    for (const auto& c : cases) {
+        const std::string& text = c.text;
+        std::vector<char> out(BestReadingRoom(text.size()));
+        std::vector<char> scratch(BestReadingScratchRoom(text.size()));
+        std::vector<PartCharset> parts(PartListRoom(text.size()));
+        const BestReading best = ReadBest(text.data(), text.size(), StandardOptions{false},
+                                          out.data(), scratch.data(), parts.data());
+        ASSERT_EQ(best.wholeCount, 3);
+        ASSERT_EQ(best.byParts, c.byParts);
+        if (!best.byParts) {
+            EXPECT_EQ(best.wholes[0].text, out.data());
+            continue;
+        }
+        EXPECT_EQ(std::string(out.data(), best.reading.length).substr(best.reading.length - 10),
+                  "日本/あ");
+        for (int i = 0; i < best.wholeCount; ++i) {
+            EXPECT_EQ(best.wholes[i].counts.length, 0u);
+            EXPECT_EQ(best.wholes[i].counts.replacements, 1u);
+            EXPECT_STREQ(best.wholes[i].text, "");
+        }
+    }
+}
+
 TEST(ReadingRank, JapaneseCostsLessThanMojibake) {
     const struct {
         const char* likelier;
