@@ -408,6 +408,22 @@ inline size_t PercentDecodeStretch(const char* text, size_t length, uint8_t* out
                : kernels::UnicodeChosenAtStart().standardPercentDecode(text, length, out, keepPlus);
 }
 
+// The end of the piece of a stretch of bytes that begins at `p`: at most
+// kPiece bytes on, and never within an escape, so that the pieces decode as
+// the whole stretch does.
+constexpr size_t kPiece = 1 << 16;
+
+inline const uint8_t* PieceEnd(const uint8_t* p, const uint8_t* end) {
+    if (static_cast<size_t>(end - p) <= kPiece)
+        return end;
+    const uint8_t* cut = p + kPiece;
+    if (cut[-2] == '%')
+        cut -= 2;
+    else if (cut[-1] == '%')
+        cut -= 1;
+    return cut;
+}
+
 inline bool IsWellFormed(const uint8_t* p, size_t length) {
     return WellFormedUtf8Length(p, length) == length;
 }
@@ -421,20 +437,32 @@ inline bool IsWellFormed(const uint8_t* p, size_t length) {
 // before it is read, as no byte reads as more than three. `bytesEnd` says
 // where the stretch of bytes from a place ends; plain text goes on up to the
 // next ASCII byte.
+//
+// A long stretch goes in pieces, each decoded just ahead of the reading when
+// the room has space for it there, so that a long line touches little more
+// of the room than its reading: a piece of n bytes decodes to n bytes at
+// most, whose reading, with what a decoder still held from the piece before,
+// takes at most 3 per byte and 4 more, and so stays behind a piece that lies
+// 2n + 8 bytes ahead of it.
 template <typename Decoder, typename BytesEnd>
 StandardReading ReadStretches(Decoder decoder, const uint8_t* text, size_t length,
                               StandardOptions options, BytesEnd bytesEnd, char* out) {
     Writer w{out};
     uint8_t* const room = reinterpret_cast<uint8_t*>(out) + 2 * length + 1;
+    const size_t roomEnd = 3 * length + 1;
     const uint8_t* const end = text + length;
     for (const uint8_t* p = text; p < end;) {
         const uint8_t* const bytes = bytesEnd(p, end);
-        if (bytes != p) {
-            uint8_t* const decoded = room + (p - text);
-            const size_t count =
-                PercentDecodeStretch(reinterpret_cast<const char*>(p),
-                                     static_cast<size_t>(bytes - p), decoded, options.keepPlus);
+        for (const uint8_t* piece = p; piece < bytes;) {
+            const uint8_t* const pieceEnd = PieceEnd(piece, bytes);
+            const size_t n = static_cast<size_t>(pieceEnd - piece);
+            const size_t ahead = w.reading.length + 2 * n + 8;
+            uint8_t* const decoded = ahead + n <= roomEnd ? reinterpret_cast<uint8_t*>(out) + ahead
+                                                          : room + (piece - text);
+            const size_t count = PercentDecodeStretch(reinterpret_cast<const char*>(piece), n,
+                                                      decoded, options.keepPlus);
             decoder.TakeBytes(decoded, count, w);
+            piece = pieceEnd;
         }
         const uint8_t* const plain = NonAsciiEnd(bytes, end);
         if (plain != bytes) {

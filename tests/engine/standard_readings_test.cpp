@@ -185,7 +185,7 @@ TEST(StandardReadings, ReadingsThreeTimesTheirTextAreWhole) {
         {kCharsetEuc, "\x80", "\uFFFD", 1},  {kCharsetEuc, "%8E%B1", "ｱ", 0},
     };
     for (const auto& c : cases) {
-        for (size_t count : {1, 7, 33, 100, 1000}) {
+        for (size_t count : {1, 7, 33, 100, 1000, 100000}) {
             std::string text, expected;
             for (size_t i = 0; i < count; ++i) {
                 text += c.unit;
@@ -203,6 +203,29 @@ TEST(StandardReadings, ReadingsThreeTimesTheirTextAreWhole) {
 // A part of a UTF-8 text that ends within a plain character reads as the
 // whole text reads its start: the character's bytes are plain text, not
 // bytes that the charset reads.
+// A long stretch of bytes is decoded in pieces of 64 KiB: an escape that
+// the end of a piece would cut reads as one anyway.
+TEST(StandardReadings, LongTextsReadAsTheirPieces) {
+    const struct {
+        CharsetIndex charset;
+        const char* escapes;
+        const char* reading;
+    } cases[] = {
+        {kCharsetUtf8, "%E3%81%82", "あ"},
+        {kCharsetSjis, "%82%A0", "あ"},
+        {kCharsetEuc, "%A4%A2", "あ"},
+    };
+    for (const auto& c : cases) {
+        for (size_t before = 65530; before <= 65540; ++before) {
+            const std::string text = std::string(before, 'a') + c.escapes + "+b";
+            std::string reading;
+            const StandardReading counts = Read(c.charset, text, false, &reading);
+            EXPECT_EQ(reading, std::string(before, 'a') + c.reading + " b") << before;
+            EXPECT_EQ(counts.replacements, 0u) << before;
+        }
+    }
+}
+
 TEST(StandardReadings, APartCutWithinAPlainCharacter) {
     const std::string text = "%E3\xE3\x81\x82";  // an escaped byte, then あ
     for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8}) {
