@@ -38,25 +38,15 @@ VARNOKE_AVX2 size_t CommonUtf8Forms(const uint8_t* p) {
                                  _mm256_set1_epi8(static_cast<char>(0xE0)))) &
         ~maskOf(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0xE0)))) &
         ~maskOf(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(static_cast<char>(0xED))));
-    // A form cut by the end of the block waits for the next one.
-    const unsigned taken = leads >> 30 & 1 ? 30 : leads >> 31 ? 31 : 32;
-    const uint32_t within = taken == 32 ? ~uint32_t{0} : (uint32_t{1} << taken) - 1;
-    const uint32_t leadsWithin = leads & within;
-    // Every continuation byte follows a lead, and none lies past the cut.
-    if (((ascii | leads | continuations) & within) != within ||
-        (continuations & within) != (leadsWithin << 1 | leadsWithin << 2))
-        return 0;
-    return taken;
+    return sse2::CommonFormsTaken<uint32_t, 32>(ascii, continuations, leads);
 }
 
+// Its blocks, then those of 16 bytes: where they end from `i` on.
 struct Blocks {
     VARNOKE_AVX2 size_t operator()(const uint8_t* p, size_t i, size_t end) const {
         for (size_t taken; end - i >= kBlock && (taken = CommonUtf8Forms(p + i)) != 0;)
             i += taken;
-        sse2::Utf8Block block;
-        while (end - i >= sse2::kUtf8Block && sse2::CommonUtf8Forms(p + i, &block))
-            i += block.taken;
-        return i;
+        return sse2::Sse2Utf8Blocks(p, i, end);
     }
 };
 

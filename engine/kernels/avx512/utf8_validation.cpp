@@ -36,25 +36,15 @@ VARNOKE_AVX512 size_t CommonUtf8Forms(const uint8_t* p) {
                                _mm512_set1_epi8(static_cast<char>(0xE0))) &
         ~_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xE0))) &
         ~_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(static_cast<char>(0xED)));
-    // A form cut by the end of the block waits for the next one.
-    const unsigned taken = leads >> 62 & 1 ? 62 : leads >> 63 ? 63 : 64;
-    const uint64_t within = taken == 64 ? ~uint64_t{0} : (uint64_t{1} << taken) - 1;
-    const uint64_t leadsWithin = leads & within;
-    // Every continuation byte follows a lead, and none lies past the cut.
-    if (((ascii | leads | continuations) & within) != within ||
-        (continuations & within) != (leadsWithin << 1 | leadsWithin << 2))
-        return 0;
-    return taken;
+    return sse2::CommonFormsTaken<uint64_t, 64>(ascii, continuations, leads);
 }
 
+// Its blocks, then those of 16 bytes: where they end from `i` on.
 struct Blocks {
     VARNOKE_AVX512 size_t operator()(const uint8_t* p, size_t i, size_t end) const {
         for (size_t taken; end - i >= kBlock && (taken = CommonUtf8Forms(p + i)) != 0;)
             i += taken;
-        sse2::Utf8Block block;
-        while (end - i >= sse2::kUtf8Block && sse2::CommonUtf8Forms(p + i, &block))
-            i += block.taken;
-        return i;
+        return sse2::Sse2Utf8Blocks(p, i, end);
     }
 };
 

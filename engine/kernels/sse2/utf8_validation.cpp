@@ -10,13 +10,7 @@
 namespace kernels::sse2 {
 
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {
-    auto skipBlocks = [](const uint8_t* p, size_t i, size_t end) {
-        Utf8Block block;
-        while (end - i >= kUtf8Block && CommonUtf8Forms(p + i, &block))
-            i += block.taken;
-        return i;
-    };
-    return scalar::ScanWellFormedUtf8(text, length, skipBlocks);
+    return scalar::ScanWellFormedUtf8(text, length, Sse2Utf8Blocks);
 }
 
 }  // namespace kernels::sse2
