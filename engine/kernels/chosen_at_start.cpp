@@ -1,5 +1,7 @@
-// The kernels that have versions for AVX2 and AVX-512, chosen once from what
-// the processor (and the system, which must save those registers) offers.
+// The kernels that have versions for AVX2 and AVX-512 and that the window
+// runs too, chosen once from what the processor (and the system, which must
+// save those registers) offers; and what the processor offers, for the
+// Unicode front ends' table too.
 #include "kernels/kernels.h"
 
 #if VARNOKE_RUN_TIME_KERNELS

@@ -9,7 +9,9 @@
 // build: namespace `chosen`. Kernels that have AVX2 and AVX-512 versions too
 // (built with those instruction sets function by function, so that the build
 // needs none of them) are chosen once more, at their first call, from what
-// the processor has: `ChosenAtStart` (kernels/chosen_at_start.cpp). Building
+// the processor has: `ChosenAtStart` (kernels/chosen_at_start.cpp) and, for
+// those only the Unicode front ends run, `UnicodeChosenAtStart`
+// (kernels/unicode_chosen_at_start.cpp). Building
 // with VARNOKE_SCALAR_ONLY (the CMake option of that name) leaves the scalar
 // twins alone, so that the tests run them too.
 #pragma once
