@@ -4,6 +4,7 @@
 
 #include "code_points.h"
 #include "cp932_table.h"
+#include "double_byte_forms.h"
 #include "jis0212_table.h"
 #include "kernels/kernels.h"
 #include "percent_step.h"
@@ -86,19 +87,35 @@ inline int EscapedByte(const uint8_t* p, size_t left) {
     return static_cast<int>(HexValue(p[1]) << 4 | HexValue(p[2]));
 }
 
-// Decoded bytes one at a time, but, while no byte waits, ASCII bytes (each
+// Decoded bytes: while no byte waits, the runs of characters that the
+// kernel of double-byte runs reads (all but zeros, bytes that form no
+// character and JIS X 0212's), then one at a time, but ASCII bytes (each
 // itself, eight at a time where they go on) and a character of two bytes
 // in one go: `decoder.TakePair` takes the two bytes when they are one
-// character, and says so.
+// character, and says so. Behind a byte that stops the kernel it is asked
+// again only `kDoubleByteGap` bytes on, as in the UTF-8 decoder.
+constexpr size_t kDoubleByteGap = 16;
+
 template <typename Decoder>
-void TakeBytesOf(Decoder& decoder, const uint8_t* p, size_t length, Writer& writer) {
+void TakeBytesOf(Decoder& decoder, const kernels::DoubleByteForms* forms, const uint8_t* p,
+                 size_t length, Writer& writer) {
     // Copies that the compiler may keep in registers: the bytes written
     // could otherwise be their fields.
     Decoder d = decoder;
     Writer w = writer;
     const uint8_t* const end = p + length;
+    const uint8_t* ask = p;
     while (p < end) {
         if (d.Idle()) {
+            if (forms && p >= ask) {
+                size_t written;
+                p += kernels::UnicodeChosenAtStart().decodeDoubleByteRun(
+                    p, static_cast<size_t>(end - p), *forms, w.out + w.reading.length, &written);
+                w.reading.length += written;
+                if (p == end)
+                    break;
+                ask = p + kDoubleByteGap;
+            }
             if (*p < 0x80) {
                 if (end - p >= 8 && EightAscii(p)) {
                     w.EightAsciiBytes(p);
@@ -117,11 +134,6 @@ void TakeBytesOf(Decoder& decoder, const uint8_t* p, size_t length, Writer& writ
     }
     decoder = d;
     writer = w;
-}
-
-// The character of a half-width katakana byte (IsHalfWidthKatakana).
-inline char16_t HalfWidthKatakana(uint8_t byte) {
-    return static_cast<char16_t>(0xFF61 + (byte - 0xA1));
 }
 
 // The Encoding Standard's Shift_JIS decoder, a byte at a time.
@@ -172,7 +184,8 @@ public:
         return true;
     }
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
-        TakeBytesOf(*this, bytes, length, w);
+        static const kernels::DoubleByteForms* const forms = ShiftJisForms();
+        TakeBytesOf(*this, forms, bytes, length, w);
     }
 
 private:
@@ -239,7 +252,8 @@ public:
         return true;
     }
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
-        TakeBytesOf(*this, bytes, length, w);
+        static const kernels::DoubleByteForms* const forms = EucJpForms();
+        TakeBytesOf(*this, forms, bytes, length, w);
     }
 
 private:

@@ -50,6 +50,31 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 // on, copied to `out`; returns how many. Writes nothing past them.
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
 
+// A double-byte charset's characters as the run kernel below reads them
+// (double_byte_forms.h makes them for Shift_JIS and EUC-JP): by the first
+// byte of a character and the byte behind it, as the little-endian word of
+// the two, its UTF-8 form in the low three bytes of a word and the form's
+// length in the top one; 0 where the first byte is a lead byte that forms no
+// character with the second, or a byte that the run leaves to the decoder
+// (a zero, one that forms no character, one that begins a longer one).
+// Every byte but a lead byte is a character of its own, whatever follows
+// it. The lead bytes are those of the two ranges first[i] to first[i] +
+// span[i].
+struct DoubleByteForms {
+    const uint32_t* forms;  // 65536 words
+    uint8_t leadFirst[2];
+    uint8_t leadSpan[2];
+};
+// The run of `length` decoded bytes at `bytes` that `charset` reads
+// character by character with no byte waiting at its start, up to the first
+// character whose form is 0 or a lead byte at the end; each character's form
+// written to `out` as a word of four bytes, so that one byte behind the
+// forms may be written too (`out` has 3 bytes a byte and one more). Returns
+// how many bytes it read, and in `*written` how many it wrote.
+using DecodeDoubleByteRunKernel = size_t (*)(const uint8_t* bytes, size_t length,
+                                             const DoubleByteForms& charset, char* out,
+                                             size_t* written);
+
 namespace scalar {
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
@@ -57,6 +82,8 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
+size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
+                           char* out, size_t* written);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
 }  // namespace scalar
 
@@ -80,11 +107,15 @@ size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
+                           char* out, size_t* written);
 }  // namespace avx2
 namespace avx512 {  // BW and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
+                           char* out, size_t* written);
 }  // namespace avx512
 #endif
 
@@ -111,6 +142,7 @@ struct UnicodeKernels {
     StandardPercentDecodeKernel standardPercentDecode;
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
     CopyTsvPlainRunKernel copyTsvPlainRun;
+    DecodeDoubleByteRunKernel decodeDoubleByteRun;
 };
 
 // The last, and widest, of the sets that this processor runs
