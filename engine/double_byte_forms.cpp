@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "cp932_table.h"
+#include "kernels/scalar/double_byte_blocks.h"
 #include "sjis_euc_pairs.h"
 #include "utf8.h"
 
@@ -40,13 +41,19 @@ char16_t EucJpUnit(uint8_t first, uint8_t second) {
     return first < 0x80 ? first : 0;
 }
 
+// The forms of a charset's characters, 0 elsewhere: the pages of the rows
+// that no lead byte has are never touched.
 template <typename UnitOf>
 kernels::DoubleByteForms MakeForms(UnitOf unitOf, kernels::DoubleByteForms charset) {
-    uint32_t* forms = static_cast<uint32_t*>(std::malloc(kForms * sizeof(uint32_t)));
+    uint32_t* forms = static_cast<uint32_t*>(std::calloc(kForms, sizeof(uint32_t)));
     if (!forms)
         return charset;
-    for (size_t word = 0; word < kForms; ++word)
-        forms[word] = FormOf(unitOf(static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)));
+    for (uint32_t first = 0; first < 256; ++first) {
+        const bool lead = kernels::scalar::IsDoubleByteLead(charset, static_cast<uint8_t>(first));
+        for (uint32_t second = 0; second < (lead ? 256 : 1); ++second)
+            forms[kernels::DoubleBytePlace(first, second, lead)] =
+                FormOf(unitOf(static_cast<uint8_t>(first), static_cast<uint8_t>(second)));
+    }
     charset.forms = forms;
     return charset;
 }

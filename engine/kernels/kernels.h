@@ -51,20 +51,26 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
 
 // A double-byte charset's characters as the run kernel below reads them
-// (double_byte_forms.h makes them for Shift_JIS and EUC-JP): by the first
-// byte of a character and the byte behind it, as the little-endian word of
-// the two, its UTF-8 form in the low three bytes of a word and the form's
-// length in the top one; 0 where the first byte is a lead byte that forms no
-// character with the second, or a byte that the run leaves to the decoder
-// (a zero, one that forms no character, one that begins a longer one).
-// Every byte but a lead byte is a character of its own, whatever follows
-// it. The lead bytes are those of the two ranges first[i] to first[i] +
-// span[i].
+// (double_byte_forms.h makes them for Shift_JIS and EUC-JP): each
+// character's UTF-8 form in the low three bytes of a word and the form's
+// length in the top one, at DoubleBytePlace of its bytes; 0 where a lead
+// byte forms no character with the byte behind it, or where a byte is one
+// that the run leaves to the decoder (a zero, one that forms no character,
+// one that begins a longer one). The lead bytes are those of the two ranges
+// first[i] to first[i] + span[i]; every other byte is a character of its
+// own.
 struct DoubleByteForms {
     const uint32_t* forms;  // 65536 words
     uint8_t leadFirst[2];
     uint8_t leadSpan[2];
 };
+// Where the form of a pair stands (a lead byte and the byte behind it): the
+// lead byte's row of 256, so that the pairs of a row (the kana, a run of
+// kanji) lie together; any other byte's in the first row, below every lead
+// byte's.
+constexpr uint32_t DoubleBytePlace(uint32_t first, uint32_t second, bool lead) {
+    return lead ? first << 8 | second : first;
+}
 // The run of `length` decoded bytes at `bytes` that `charset` reads
 // character by character with no byte waiting at its start, up to the first
 // character whose form is 0 or a lead byte at the end; each character's form

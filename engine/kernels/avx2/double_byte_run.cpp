@@ -1,9 +1,9 @@
 // The run of a double-byte charset's characters, 64 bytes at a time with
 // AVX2: the bytes that may lead a character found by compares, the
-// characters' starts and forms from them (kernels/scalar/double_byte_blocks.h),
-// and a block of plain ASCII copied whole. The last block, short, is read from
-// a copy with zeros behind it, which no form reads past. Compiled for AVX2
-// function by function, and run only where the processor has it
+// characters from them (kernels/scalar/double_byte_blocks.h), and a block of
+// plain ASCII copied whole. The masks of the last block, short, come from
+// the last 64 bytes of the text, or from a copy of a shorter text. Compiled
+// for AVX2 function by function, and run only where the processor has it
 // (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
 
@@ -61,8 +61,7 @@ VARNOKE_AVX2 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length,
     char* o = out;
     size_t i = 0;
     bool stopped = false;
-    // Each block but the last reads the byte behind it.
-    while (!stopped && length - i > kBlock) {
+    while (!stopped && length - i >= kBlock) {
         const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i));
         const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + i + 32));
         const BlockMasks masks = MasksOf(low, high, charset);
@@ -73,15 +72,30 @@ VARNOKE_AVX2 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length,
             i += kBlock;
             continue;
         }
-        i += scalar::TakeDoubleByteBlock(bytes + i, masks.mayLead, charset.forms, &o, &stopped);
+        i += scalar::TakeDoubleByteBlock(bytes + i, kBlock, masks.mayLead, charset.forms, &o,
+                                         &stopped);
     }
     if (!stopped && i < length) {
-        alignas(32) uint8_t last[kBlock + 32] = {};
-        std::memcpy(last, bytes + i, length - i);
-        const BlockMasks masks =
-            MasksOf(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)),
-                    _mm256_load_si256(reinterpret_cast<const __m256i*>(last + 32)), charset);
-        i += scalar::TakeDoubleByteBlock(last, masks.mayLead, charset.forms, &o, &stopped);
+        // The masks of the last 64 bytes, of which those before `i` are
+        // read already, or of a copy of a text shorter than that.
+        const size_t left = length - i;
+        uint64_t mayLead;
+        if (length >= kBlock) {
+            const uint8_t* const last = bytes + length - kBlock;
+            mayLead =
+                MasksOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(last)),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(last + 32)), charset)
+                    .mayLead >>
+                (kBlock - left);
+        } else {
+            alignas(32) uint8_t copy[kBlock] = {};
+            std::memcpy(copy, bytes + i, left);
+            mayLead =
+                MasksOf(_mm256_load_si256(reinterpret_cast<const __m256i*>(copy)),
+                        _mm256_load_si256(reinterpret_cast<const __m256i*>(copy + 32)), charset)
+                    .mayLead;
+        }
+        i += scalar::TakeDoubleByteBlock(bytes + i, left, mayLead, charset.forms, &o, &stopped);
     }
     *written = static_cast<size_t>(o - out);
     return i;

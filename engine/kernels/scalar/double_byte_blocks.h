@@ -1,6 +1,7 @@
 // The steps of DecodeDoubleByteRun that its vector implementations share:
-// where the characters of a block of 64 bytes begin, from the mask of its
-// lead bytes that a vector compare gives, and the forms of those characters.
+// where the characters of a block of up to 64 bytes begin, from the mask of
+// its bytes that may lead that a vector compare gives, and the forms of
+// those characters, one at a time (a gather of 16 forms is no faster).
 #pragma once
 
 #include <cstddef>
@@ -29,23 +30,27 @@ inline uint64_t LeadingBytes(uint64_t mayLead) {
     return (evenRuns & kEven) | (mayLead & ~evenRuns & ~kEven);
 }
 
-// The characters of the 64 bytes at `p` (p[64] may be read too), whose
-// bytes that may lead a character are `mayLead`, while their forms are not
-// 0: each written at `*out` as DecodeDoubleByteRun writes it, `*out`
-// advanced. Returns how many bytes they take: 64, or 63 when the last byte
-// leads (its trail is the next block's), or fewer when a form is 0, and
-// then `*stopped` is set.
-inline size_t TakeDoubleByteBlock(const uint8_t* p, uint64_t mayLead, const uint32_t* forms,
-                                  char** out, bool* stopped) {
-    const uint64_t leads = LeadingBytes(mayLead);
-    const uint64_t lastLeads = leads >> 63;
-    uint64_t starts = ~(leads << 1) & ~(lastLeads << 63);
+// Where the characters of the `count` bytes at `p` (64 at most) begin, from
+// their lead bytes, but for a lead byte at the end; sets `*lastLeads` then.
+inline uint64_t CharacterStarts(uint64_t leads, size_t count, uint64_t* lastLeads) {
+    const unsigned last = static_cast<unsigned>(count - 1);
+    *lastLeads = leads >> last & 1;
+    return ~(leads << 1) & (~uint64_t{0} >> (63 - last)) & ~(*lastLeads << last);
+}
+
+// The characters of the `count` bytes of a block (64 at most) that begin
+// at `starts`, while their forms are not 0, a character that begins at byte
+// i taking its form from forms[place(i)]: each written at `*out` as
+// DecodeDoubleByteRun writes it, `*out` advanced. Returns how many bytes
+// they take: `count`, or one fewer when the last byte leads (`lastLeads`),
+// or fewer when a form is 0, and then `*stopped` is set.
+template <typename Place>
+inline size_t TakeCharacters(uint64_t starts, size_t count, uint64_t lastLeads, Place place,
+                             const uint32_t* forms, char** out, bool* stopped) {
     char* o = *out;
     while (starts != 0) {
         const unsigned at = static_cast<unsigned>(__builtin_ctzll(starts));
-        uint16_t pair;
-        std::memcpy(&pair, p + at, sizeof pair);
-        const uint32_t form = forms[pair];
+        const uint32_t form = forms[place(at)];
         if (form == 0) {
             *out = o;
             *stopped = true;
@@ -56,7 +61,23 @@ inline size_t TakeDoubleByteBlock(const uint8_t* p, uint64_t mayLead, const uint
         starts &= starts - 1;
     }
     *out = o;
-    return 64 - lastLeads;
+    return count - lastLeads;
+}
+
+// TakeCharacters of the `count` bytes at `p`, whose bytes that may lead a
+// character are `mayLead` (no bit from `count` on), each place found from
+// the bytes. Reads no byte beyond `count`.
+inline size_t TakeDoubleByteBlock(const uint8_t* p, size_t count, uint64_t mayLead,
+                                  const uint32_t* forms, char** out, bool* stopped) {
+    const uint64_t leads = LeadingBytes(mayLead);
+    uint64_t lastLeads;
+    const uint64_t starts = CharacterStarts(leads, count, &lastLeads);
+    // DoubleBytePlace, the byte behind read only behind a lead byte.
+    const auto place = [p, leads](unsigned at) {
+        const uint32_t lead = static_cast<uint32_t>(leads >> at & 1);
+        return (p[at] << 8 * lead) | (p[at + lead] & (0 - lead));
+    };
+    return TakeCharacters(starts, count, lastLeads, place, forms, out, stopped);
 }
 
 }  // namespace kernels::scalar

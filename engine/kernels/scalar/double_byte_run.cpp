@@ -14,9 +14,7 @@ size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByte
         const bool lead = IsDoubleByteLead(charset, first);
         if (lead && i + 1 == length)
             break;
-        // The form of a byte that leads nothing is that of the byte with a
-        // zero behind it.
-        const uint32_t form = charset.forms[lead ? first | bytes[i + 1] << 8 : first];
+        const uint32_t form = charset.forms[DoubleBytePlace(first, lead ? bytes[i + 1] : 0, lead)];
         if (form == 0)
             break;
         std::memcpy(out + w, &form, sizeof form);
