@@ -80,9 +80,7 @@ VARNOKE_AVX2 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t ma
     for (int group = 0; group < 4; ++group)
         _mm256_store_si256(reinterpret_cast<__m256i*>(places + 16 * group),
                            Places(p + 16 * group, static_cast<uint32_t>(leads >> 16 * group)));
-    return scalar::TakeCharacters(
-        starts, count, lastLeads, [&places](unsigned at) { return places[at]; }, forms, out,
-        stopped);
+    return scalar::TakeCharactersAt(places, starts, count, lastLeads, forms, out, stopped);
 }
 
 }  // namespace

@@ -58,9 +58,7 @@ VARNOKE_AVX512 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t 
         places + 32, Places(_mm256_maskz_loadu_epi8(static_cast<__mmask32>(present >> 32), p + 32),
                             _mm256_maskz_loadu_epi8(static_cast<__mmask32>(behind >> 32), p + 33),
                             static_cast<__mmask32>(leads >> 32)));
-    return scalar::TakeCharacters(
-        starts, count, lastLeads, [&places](unsigned at) { return places[at]; }, charset.forms, out,
-        stopped);
+    return scalar::TakeCharactersAt(places, starts, count, lastLeads, charset.forms, out, stopped);
 }
 
 }  // namespace

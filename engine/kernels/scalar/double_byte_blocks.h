@@ -64,6 +64,15 @@ inline size_t TakeCharacters(uint64_t starts, size_t count, uint64_t lastLeads, 
     return count - lastLeads;
 }
 
+// TakeCharacters with the places of a block's bytes worked out before.
+inline size_t TakeCharactersAt(const uint16_t* places, uint64_t starts, size_t count,
+                               uint64_t lastLeads, const uint32_t* forms, char** out,
+                               bool* stopped) {
+    return TakeCharacters(
+        starts, count, lastLeads, [places](unsigned at) { return places[at]; }, forms, out,
+        stopped);
+}
+
 // TakeCharacters of the `count` bytes at `p`, whose bytes that may lead a
 // character are `mayLead` (no bit from `count` on), each place found from
 // the bytes. Reads no byte beyond `count`.
