@@ -1,5 +1,6 @@
 #include "standard_readings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "code_points.h"
@@ -7,6 +8,7 @@
 #include "double_byte_forms.h"
 #include "jis0212_table.h"
 #include "kernels/kernels.h"
+#include "kernels/scalar/double_byte_blocks.h"
 #include "percent_step.h"
 #include "sjis_euc_pairs.h"
 #include "unicode_readings.h"
@@ -92,9 +94,20 @@ inline int EscapedByte(const uint8_t* p, size_t left) {
 // character and JIS X 0212's), then one at a time, but ASCII bytes (each
 // itself, eight at a time where they go on) and a character of two bytes
 // in one go: `decoder.TakePair` takes the two bytes when they are one
-// character, and says so. Behind a byte that stops the kernel it is asked
-// again only `kDoubleByteGap` bytes on, as in the UTF-8 decoder.
+// character, and says so. The kernel is asked only where `kDoubleByteGap`
+// bytes or more are left, and behind a byte that stops it only that many
+// bytes on, or twice as far each time it read less than that, and not
+// where it would stop at once (in bytes of another charset, as detection
+// reads them, it would again and again).
 constexpr size_t kDoubleByteGap = 16;
+constexpr size_t kLongestDoubleByteGap = 1024;
+
+// Whether the kernel would read the first character at `p` (of two bytes at
+// least): where it would not, its start costs more than the answer.
+inline bool StartsRun(const kernels::DoubleByteForms& charset, const uint8_t* p) {
+    const bool lead = kernels::scalar::IsDoubleByteLead(charset, p[0]);
+    return charset.forms[kernels::DoubleBytePlace(p[0], lead ? p[1] : 0, lead)] != 0;
+}
 
 template <typename Decoder>
 void TakeBytesOf(Decoder& decoder, const kernels::DoubleByteForms* forms, const uint8_t* p,
@@ -105,16 +118,21 @@ void TakeBytesOf(Decoder& decoder, const kernels::DoubleByteForms* forms, const 
     Writer w = writer;
     const uint8_t* const end = p + length;
     const uint8_t* ask = p;
+    size_t gap = kDoubleByteGap;
     while (p < end) {
         if (d.Idle()) {
-            if (forms && p >= ask) {
-                size_t written;
-                p += kernels::UnicodeChosenAtStart().decodeDoubleByteRun(
-                    p, static_cast<size_t>(end - p), *forms, w.out + w.reading.length, &written);
+            if (forms && p >= ask && static_cast<size_t>(end - p) >= kDoubleByteGap) {
+                size_t written = 0, read = 0;
+                if (StartsRun(*forms, p))
+                    read = kernels::UnicodeChosenAtStart().decodeDoubleByteRun(
+                        p, static_cast<size_t>(end - p), *forms, w.out + w.reading.length,
+                        &written);
                 w.reading.length += written;
+                p += read;
                 if (p == end)
                     break;
-                ask = p + kDoubleByteGap;
+                gap = read < gap ? std::min(2 * gap, kLongestDoubleByteGap) : kDoubleByteGap;
+                ask = p + gap;
             }
             if (*p < 0x80) {
                 if (end - p >= 8 && EightAscii(p)) {
