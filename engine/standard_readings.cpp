@@ -122,6 +122,9 @@ void TakeBytesOf(Decoder& decoder, const kernels::DoubleByteForms* forms, const 
     while (p < end) {
         if (d.Idle()) {
             if (forms && p >= ask && static_cast<size_t>(end - p) >= kDoubleByteGap) {
+                // Its four-byte stores stay behind the bytes still to read:
+                // the output never reaches them (see ReadStretches), and
+                // the byte past a character's form is one past its reading.
                 size_t written = 0, read = 0;
                 if (StartsRun(*forms, p))
                     read = kernels::UnicodeChosenAtStart().decodeDoubleByteRun(
