@@ -18,6 +18,11 @@ constexpr bool IsHalfWidthKatakana(uint8_t c) {
     return c >= 0xA1 && c <= 0xDF;
 }
 
+// The character of a half-width katakana byte.
+constexpr char16_t HalfWidthKatakana(uint8_t byte) {
+    return static_cast<char16_t>(0xFF61 + (byte - 0xA1));
+}
+
 // A Shift_JIS lead byte of the 94 JIS rows (0x81-0x9F, 0xE0-0xEF): EUC-JP has
 // a row for each.
 constexpr bool IsJisRowLead(uint8_t c) {

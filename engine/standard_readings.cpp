@@ -1,11 +1,14 @@
 #include "standard_readings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "code_points.h"
 #include "cp932_table.h"
+#include "double_byte_forms.h"
 #include "jis0212_table.h"
 #include "kernels/kernels.h"
+#include "kernels/scalar/double_byte_blocks.h"
 #include "percent_step.h"
 #include "sjis_euc_pairs.h"
 #include "unicode_readings.h"
@@ -86,19 +89,54 @@ inline int EscapedByte(const uint8_t* p, size_t left) {
     return static_cast<int>(HexValue(p[1]) << 4 | HexValue(p[2]));
 }
 
-// Decoded bytes one at a time, but, while no byte waits, ASCII bytes (each
+// Decoded bytes: while no byte waits, the runs of characters that the
+// kernel of double-byte runs reads (all but zeros, bytes that form no
+// character and JIS X 0212's), then one at a time, but ASCII bytes (each
 // itself, eight at a time where they go on) and a character of two bytes
 // in one go: `decoder.TakePair` takes the two bytes when they are one
-// character, and says so.
+// character, and says so. The kernel is asked only where `kDoubleByteGap`
+// bytes or more are left, and behind a byte that stops it only that many
+// bytes on, or twice as far each time it read less than that, and not
+// where it would stop at once (in bytes of another charset, as detection
+// reads them, it would again and again).
+constexpr size_t kDoubleByteGap = 16;
+constexpr size_t kLongestDoubleByteGap = 1024;
+
+// Whether the kernel would read the first character at `p` (of two bytes at
+// least): where it would not, its start costs more than the answer.
+inline bool StartsRun(const kernels::DoubleByteForms& charset, const uint8_t* p) {
+    const bool lead = kernels::scalar::IsDoubleByteLead(charset, p[0]);
+    return charset.forms[kernels::DoubleBytePlace(p[0], lead ? p[1] : 0, lead)] != 0;
+}
+
 template <typename Decoder>
-void TakeBytesOf(Decoder& decoder, const uint8_t* p, size_t length, Writer& writer) {
+void TakeBytesOf(Decoder& decoder, const kernels::DoubleByteForms* forms, const uint8_t* p,
+                 size_t length, Writer& writer) {
     // Copies that the compiler may keep in registers: the bytes written
     // could otherwise be their fields.
     Decoder d = decoder;
     Writer w = writer;
     const uint8_t* const end = p + length;
+    const uint8_t* ask = p;
+    size_t gap = kDoubleByteGap;
     while (p < end) {
         if (d.Idle()) {
+            if (forms && p >= ask && static_cast<size_t>(end - p) >= kDoubleByteGap) {
+                // Its four-byte stores stay behind the bytes still to read:
+                // the output never reaches them (see ReadStretches), and
+                // the byte past a character's form is one past its reading.
+                size_t written = 0, read = 0;
+                if (StartsRun(*forms, p))
+                    read = kernels::UnicodeChosenAtStart().decodeDoubleByteRun(
+                        p, static_cast<size_t>(end - p), *forms, w.out + w.reading.length,
+                        &written);
+                w.reading.length += written;
+                p += read;
+                if (p == end)
+                    break;
+                gap = read < gap ? std::min(2 * gap, kLongestDoubleByteGap) : kDoubleByteGap;
+                ask = p + gap;
+            }
             if (*p < 0x80) {
                 if (end - p >= 8 && EightAscii(p)) {
                     w.EightAsciiBytes(p);
@@ -117,11 +155,6 @@ void TakeBytesOf(Decoder& decoder, const uint8_t* p, size_t length, Writer& writ
     }
     decoder = d;
     writer = w;
-}
-
-// The character of a half-width katakana byte (IsHalfWidthKatakana).
-inline char16_t HalfWidthKatakana(uint8_t byte) {
-    return static_cast<char16_t>(0xFF61 + (byte - 0xA1));
 }
 
 // The Encoding Standard's Shift_JIS decoder, a byte at a time.
@@ -172,7 +205,8 @@ public:
         return true;
     }
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
-        TakeBytesOf(*this, bytes, length, w);
+        static const kernels::DoubleByteForms* const forms = ShiftJisForms();
+        TakeBytesOf(*this, forms, bytes, length, w);
     }
 
 private:
@@ -239,7 +273,8 @@ public:
         return true;
     }
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& w) {
-        TakeBytesOf(*this, bytes, length, w);
+        static const kernels::DoubleByteForms* const forms = EucJpForms();
+        TakeBytesOf(*this, forms, bytes, length, w);
     }
 
 private:

@@ -6,7 +6,8 @@
 // that AddressSanitizer sees any read or write outside.
 //
 // The kernels chosen at run time (percent-decoding by either rules, UTF-8
-// validation, detection's plain runs) are
+// validation, detection's plain runs, the runs of Shift_JIS and EUC-JP
+// characters) are
 // compared likewise in every set that this processor runs, on longer slices
 // (their widest block is 64 bytes), every byte of their output room included.
 //
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "double_byte_forms.h"
 #include "fuzz_support.h"
 #include "kernels/kernels.h"
 
@@ -152,6 +154,25 @@ std::pair<std::string, size_t> CopyTsvPlainRunIn(kernels::CopyTsvPlainRunKernel 
     return {out, run};
 }
 
+// What DecodeDoubleByteRun wrote, in a room of exactly 3 bytes a byte and
+// one more, and its results.
+struct DoubleByteRun {
+    std::string written;
+    size_t read;
+
+    bool operator==(const DoubleByteRun& other) const {
+        return written == other.written && read == other.read;
+    }
+};
+
+DoubleByteRun DoubleByteRunIn(kernels::DecodeDoubleByteRunKernel kernel,
+                              const kernels::DoubleByteForms& charset, const Slice& slice) {
+    std::vector<char> out(3 * slice.length() + 1, static_cast<char>(kUnwritten));
+    size_t written = 0;
+    const size_t read = kernel(slice.bytes(), slice.length(), charset, out.data(), &written);
+    return {std::string(out.data(), written), read};
+}
+
 // The kernels of each table against their scalar twins.
 void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     static const kernels::PercentDecodeKernel scalar = kernels::scalar::PercentDecode;
@@ -179,6 +200,12 @@ void CompareRunTime(const kernels::UnicodeKernels& set, const Slice& slice) {
         FUZZ_CHECK(CopyTsvPlainRunIn(set.copyTsvPlainRun, slice, cp932) ==
                        CopyTsvPlainRunIn(kernels::scalar::CopyTsvPlainRun, slice, cp932),
                    std::string("CopyTsvPlainRun ") + set.name + " against scalar, bytes " + bytes);
+    }
+    for (const kernels::DoubleByteForms* charset : {ShiftJisForms(), EucJpForms()}) {
+        FUZZ_CHECK(DoubleByteRunIn(set.decodeDoubleByteRun, *charset, slice) ==
+                       DoubleByteRunIn(kernels::scalar::DecodeDoubleByteRun, *charset, slice),
+                   std::string("DecodeDoubleByteRun ") + set.name + " against scalar, bytes " +
+                       bytes + (charset == EucJpForms() ? " in EUC-JP" : " in Shift_JIS"));
     }
 }
 

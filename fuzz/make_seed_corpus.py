@@ -73,6 +73,12 @@ KERNELS = [
     b"/%E6%A4%9C%E7%B4%A2/%E6%97%A5%E6%9C%AC%E8%AA%9E?q=%e3%81%82+x&p=12" * 3,
     b"a" * 61 + b"%41%42" + b"b" * 62 + b"%4" + b"%u3042%%zz%G1+" * 4,
     b"%41" * 50, b"plain+text/with/no/escape/at/all?" * 5 + b"%",
+    # Shift_JIS: runs of bytes that may all lead (each second one a trail),
+    # pairs across the end of a block of 64, trails in ASCII, 0x80, pairs
+    # that form no character.
+    "日本語のテキストと ASCII の混ざった行です。ｱｲｳ「表示」ソフト".encode("cp932") * 2,
+    b"\x81\x81\x9F\xE0\xFC\xFC" * 12 + b"\x81", b"a" * 63 + b"\x93\xFA" + b"\x96\x7B" * 40,
+    b"\x83A\x83e\x80\xA0\x82\x41\x85\x40\xFD\x82\xA0" * 7,
 ]
 
 NUMBERS = [

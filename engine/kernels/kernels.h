@@ -50,6 +50,37 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 // on, copied to `out`; returns how many. Writes nothing past them.
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
 
+// A double-byte charset's characters as the run kernel below reads them
+// (double_byte_forms.h makes them for Shift_JIS and EUC-JP): each
+// character's UTF-8 form in the low three bytes of a word and the form's
+// length in the top one, at DoubleBytePlace of its bytes; 0 where a lead
+// byte forms no character with the byte behind it, or where a byte is one
+// that the run leaves to the decoder (a zero, one that forms no character,
+// one that begins a longer one). The lead bytes are those of the two ranges
+// first[i] to first[i] + span[i]; every other byte is a character of its
+// own.
+struct DoubleByteForms {
+    const uint32_t* forms;  // 65536 words
+    uint8_t leadFirst[2];
+    uint8_t leadSpan[2];
+};
+// Where the form of a pair stands (a lead byte and the byte behind it): the
+// lead byte's row of 256, so that the pairs of a row (the kana, a run of
+// kanji) lie together; any other byte's in the first row, below every lead
+// byte's.
+constexpr uint32_t DoubleBytePlace(uint32_t first, uint32_t second, bool lead) {
+    return lead ? first << 8 | second : first;
+}
+// The run of `length` decoded bytes at `bytes` that `charset` reads
+// character by character with no byte waiting at its start, up to the first
+// character whose form is 0 or a lead byte at the end; each character's form
+// written to `out` as a word of four bytes, so that one byte behind the
+// forms may be written too (`out` has 3 bytes a byte and one more). Returns
+// how many bytes it read, and in `*written` how many it wrote.
+using DecodeDoubleByteRunKernel = size_t (*)(const uint8_t* bytes, size_t length,
+                                             const DoubleByteForms& charset, char* out,
+                                             size_t* written);
+
 namespace scalar {
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
@@ -57,6 +88,8 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
+size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
+                           char* out, size_t* written);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
 }  // namespace scalar
 
@@ -80,11 +113,15 @@ size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
+                           char* out, size_t* written);
 }  // namespace avx2
 namespace avx512 {  // BW and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
+                           char* out, size_t* written);
 }  // namespace avx512
 #endif
 
@@ -111,6 +148,7 @@ struct UnicodeKernels {
     StandardPercentDecodeKernel standardPercentDecode;
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
     CopyTsvPlainRunKernel copyTsvPlainRun;
+    DecodeDoubleByteRunKernel decodeDoubleByteRun;
 };
 
 // The last, and widest, of the sets that this processor runs

@@ -264,4 +264,65 @@ TEST(StandardReadings, DecoderAloneReadsBytes) {
     }
 }
 
+// The decoders read runs of characters many at a time, in blocks of 64
+// bytes with a vector kernel: every character of Shift_JIS and EUC-JP, in a
+// run of them at every offset from a block's start, reads as it reads on its
+// own; so do a byte that forms no character and a zero among them.
+std::string DecodedAlone(CharsetIndex charset, const std::string& bytes, StandardReading* counts) {
+    std::vector<char> room(StandardReadingRoom(bytes.size()));
+    *counts = DecodeStandardBytes(charset, reinterpret_cast<const uint8_t*>(bytes.data()),
+                                  bytes.size(), room.data());
+    return std::string(room.data(), counts->length);
+}
+
+TEST(StandardReadings, CharactersInRunsReadAsOnTheirOwn) {
+    for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc}) {
+        // Every byte that reads as a character of its own, and every pair of
+        // a byte that does not and one behind it that reads as one.
+        std::vector<std::string> characters;
+        for (int first = 1; first < 256; ++first) {
+            const std::string lead(1, static_cast<char>(first));
+            StandardReading counts;
+            DecodedAlone(charset, lead, &counts);
+            if (counts.replacements == 0) {
+                characters.push_back(lead);
+                continue;
+            }
+            for (int second = 0; second < 256; ++second) {
+                const std::string pair = lead + static_cast<char>(second);
+                DecodedAlone(charset, pair, &counts);
+                if (counts.replacements == 0)
+                    characters.push_back(pair);
+            }
+        }
+        characters.push_back("\xFF");  // forms no character in either
+        characters.push_back(std::string(1, '\0'));
+        if (charset == kCharsetEuc)
+            characters.push_back("\x8F\xB0\xA1");  // JIS X 0212
+        ASSERT_GT(characters.size(), 7000u) << kCharsetNames[charset];
+        // A mixed order, so that pairs, single bytes and ASCII trail bytes
+        // meet the ends of blocks.
+        std::string run, expected;
+        size_t replacements = 0, zeros = 0;
+        for (size_t i = 0, at = 0; i < characters.size();
+             ++i, at = (at + 7919) % characters.size()) {
+            StandardReading counts;
+            expected += DecodedAlone(charset, characters[at], &counts);
+            replacements += counts.replacements;
+            zeros += counts.zeros;
+            run += characters[at];
+        }
+        for (size_t offset = 0; offset <= 64; ++offset) {
+            StandardReading counts;
+            const std::string reading =
+                DecodedAlone(charset, std::string(offset, 'a') + run, &counts);
+            EXPECT_TRUE(reading == std::string(offset, 'a') + expected)
+                << kCharsetNames[charset] << " at " << offset;
+            EXPECT_EQ(counts.replacements, replacements)
+                << kCharsetNames[charset] << " at " << offset;
+            EXPECT_EQ(counts.zeros, zeros) << kCharsetNames[charset] << " at " << offset;
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,92 @@
+// The steps of DecodeDoubleByteRun that its vector implementations share:
+// where the characters of a block of up to 64 bytes begin, from the mask of
+// its bytes that may lead that a vector compare gives, and the forms of
+// those characters, one at a time (a gather of 16 forms is no faster).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "kernels/kernels.h"
+
+namespace kernels::scalar {
+
+inline bool IsDoubleByteLead(const DoubleByteForms& charset, uint8_t byte) {
+    return static_cast<uint8_t>(byte - charset.leadFirst[0]) <= charset.leadSpan[0] ||
+           static_cast<uint8_t>(byte - charset.leadFirst[1]) <= charset.leadSpan[1];
+}
+
+// Of the bytes of a block that may lead a character (bit i for byte i),
+// those that do, where the block begins with a character: in a run of such
+// bytes the first leads and takes the second as its trail, the third leads,
+// and so on. Adding the first bit of each run that begins at an even byte
+// clears that run, so the runs that begin at even bytes and those that begin
+// at odd ones are told apart, and each keeps the bytes of its start's parity.
+inline uint64_t LeadingBytes(uint64_t mayLead) {
+    constexpr uint64_t kEven = 0x5555555555555555u;
+    const uint64_t runStarts = mayLead & ~(mayLead << 1);
+    const uint64_t evenRuns = mayLead & ~(mayLead + (runStarts & kEven));
+    return (evenRuns & kEven) | (mayLead & ~evenRuns & ~kEven);
+}
+
+// Where the characters of the `count` bytes at `p` (64 at most) begin, from
+// their lead bytes, but for a lead byte at the end; sets `*lastLeads` then.
+inline uint64_t CharacterStarts(uint64_t leads, size_t count, uint64_t* lastLeads) {
+    const unsigned last = static_cast<unsigned>(count - 1);
+    *lastLeads = leads >> last & 1;
+    return ~(leads << 1) & (~uint64_t{0} >> (63 - last)) & ~(*lastLeads << last);
+}
+
+// The characters of the `count` bytes of a block (64 at most) that begin
+// at `starts`, while their forms are not 0, a character that begins at byte
+// i taking its form from forms[place(i)]: each written at `*out` as
+// DecodeDoubleByteRun writes it, `*out` advanced. Returns how many bytes
+// they take: `count`, or one fewer when the last byte leads (`lastLeads`),
+// or fewer when a form is 0, and then `*stopped` is set.
+template <typename Place>
+inline size_t TakeCharacters(uint64_t starts, size_t count, uint64_t lastLeads, Place place,
+                             const uint32_t* forms, char** out, bool* stopped) {
+    char* o = *out;
+    while (starts != 0) {
+        const unsigned at = static_cast<unsigned>(__builtin_ctzll(starts));
+        const uint32_t form = forms[place(at)];
+        if (form == 0) {
+            *out = o;
+            *stopped = true;
+            return at;
+        }
+        std::memcpy(o, &form, sizeof form);
+        o += form >> 24;
+        starts &= starts - 1;
+    }
+    *out = o;
+    return count - lastLeads;
+}
+
+// TakeCharacters with the places of a block's bytes worked out before.
+inline size_t TakeCharactersAt(const uint16_t* places, uint64_t starts, size_t count,
+                               uint64_t lastLeads, const uint32_t* forms, char** out,
+                               bool* stopped) {
+    return TakeCharacters(
+        starts, count, lastLeads, [places](unsigned at) { return places[at]; }, forms, out,
+        stopped);
+}
+
+// TakeCharacters of the `count` bytes at `p`, whose bytes that may lead a
+// character are `mayLead` (no bit from `count` on), each place found from
+// the bytes. Reads no byte beyond `count`.
+inline size_t TakeDoubleByteBlock(const uint8_t* p, size_t count, uint64_t mayLead,
+                                  const uint32_t* forms, char** out, bool* stopped) {
+    const uint64_t leads = LeadingBytes(mayLead);
+    uint64_t lastLeads;
+    const uint64_t starts = CharacterStarts(leads, count, &lastLeads);
+    // DoubleBytePlace, the byte behind read only behind a lead byte.
+    const auto place = [p, leads](unsigned at) {
+        const uint32_t lead = static_cast<uint32_t>(leads >> at & 1);
+        return (p[at] << 8 * lead) | (p[at + lead] & (0 - lead));
+    };
+    return TakeCharacters(starts, count, lastLeads, place, forms, out, stopped);
+}
+
+}  // namespace kernels::scalar
