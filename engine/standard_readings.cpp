@@ -290,19 +290,42 @@ public:
 
     // Decoded bytes: their well-formed runs as they are, found by the
     // kernel, while no byte waits. Behind an ill-formed part the kernel is
-    // asked again only `kKernelGap` bytes on: in bytes that are not UTF-8 it
-    // would find no run at each of them.
+    // asked again only `kKernelGap` bytes on, and only where a character
+    // begins: in bytes that are not UTF-8 it would find no run at each of
+    // them. Meanwhile a character, or an ill-formed part (its maximal
+    // subpart, as the decoder reads it byte by byte), is taken whole where
+    // no byte waits and it cannot reach the end.
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
         Utf8Decoder d = *this;  // copies, as in TakeBytesOf
         Writer w = writer;
         for (size_t i = 0, ask = 0; i < length;) {
-            if (d.needed_ == 0 && i >= ask) {
-                const size_t run = WellFormedUtf8Length(bytes + i, length - i);
-                w.Move(bytes + i, run);
-                i += run;
-                if (i == length)
-                    break;
-                ask = i + kKernelGap;
+            if (d.needed_ == 0) {
+                if (length - i >= 4) {
+                    const Utf8Character character = bytes[i] < 0x80
+                                                        ? Utf8Character{bytes[i], 1, true}
+                                                        : NextUtf8Character(bytes + i, 4);
+                    if (!character.wellFormed) {
+                        w.Replacement();
+                        i += character.length;
+                        continue;
+                    }
+                    if (i < ask) {
+                        if (character.length == 1)
+                            w.Ascii(bytes[i]);
+                        else
+                            w.Copy(bytes + i, character.length);
+                        i += character.length;
+                        continue;
+                    }
+                }
+                if (i >= ask) {
+                    const size_t run = WellFormedUtf8Length(bytes + i, length - i);
+                    w.Move(bytes + i, run);
+                    i += run;
+                    if (i == length)
+                        break;
+                    ask = i + kKernelGap;
+                }
             }
             d.Take(bytes[i++], w);
         }
