@@ -49,13 +49,15 @@ size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t end = start;
     uint8_t kinds = 0;
-    // Four bytes at a time while none ends the part: the kinds are bits.
-    for (; length - end >= 4; end += 4) {
-        const uint8_t four = kPartBytes.kind[p[end]] | kPartBytes.kind[p[end + 1]] |
-                             kPartBytes.kind[p[end + 2]] | kPartBytes.kind[p[end + 3]];
-        if (four & kEndsPart)
+    // Eight bytes at a time while none ends the part: the kinds are bits.
+    const uint8_t* const kind = kPartBytes.kind;
+    for (; length - end >= 8; end += 8) {
+        const uint8_t* const b = p + end;
+        const uint8_t eight = (kind[b[0]] | kind[b[1]] | kind[b[2]] | kind[b[3]]) |
+                              (kind[b[4]] | kind[b[5]] | kind[b[6]] | kind[b[7]]);
+        if (eight & kEndsPart)
             break;
-        kinds |= four;
+        kinds |= eight;
     }
     for (; end < length; ++end) {
         const uint8_t kind = kPartBytes.kind[p[end]];
@@ -191,9 +193,16 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     const size_t slot = StandardReadingRoom(length);
     const int count = charsets.count;
     const bool unitEscapes = charsets.of[count - 1] == kCharsetUtf16;
-    BestReading byParts{};
+    // Field by field: the readings of the charsets that the text lacks are
+    // left empty, and the rest is filled in below.
+    BestReading byParts;
+    byParts.reading = StandardReading{0, 0, 0};
     byParts.byParts = true;
     byParts.charset = kCharsetUtf8;
+    byParts.partCharsets = 0;
+    byParts.parts = 0;
+    for (int i = count; i < kCharsetCount; ++i)
+        byParts.wholes[i] = WholeReading{kCharsetSjis, nullptr, StandardReading{0, 0, 0}};
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     for (size_t start = 0; start <= length;) {

@@ -13,11 +13,25 @@
 
 namespace {
 
+// Shorter stretches than this are searched byte by byte, where memchr's
+// start would cost more: a part of an address is often shorter.
+constexpr size_t kShortSearch = 32;
+
+// The first `byte` among the `count` bytes at `p`, or null.
+inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
+    if (count >= kShortSearch)
+        return static_cast<const uint8_t*>(std::memchr(p, byte, count));
+    for (const uint8_t* const end = p + count; p < end; ++p)
+        if (*p == byte)
+            return p;
+    return nullptr;
+}
+
 // The zero bytes among the `count` bytes at `p`.
 size_t ZerosIn(const uint8_t* p, size_t count) {
     size_t zeros = 0;
-    for (const uint8_t* const end = p + count;
-         (p = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p)))); ++p)
+    for (const uint8_t* const end = p + count; (p = FindByte(p, static_cast<size_t>(end - p), 0));
+         ++p)
         ++zeros;
     return zeros;
 }
@@ -628,7 +642,8 @@ size_t PercentDecodeStandard(const char* text, size_t length, StandardOptions op
 bool HasUnitEscape(const char* text, size_t length) {
     const char* const end = text + length;
     for (const char* p = text + 1; p < end; ++p) {
-        p = static_cast<const char*>(std::memchr(p, 'u', static_cast<size_t>(end - p)));
+        p = reinterpret_cast<const char*>(
+            FindByte(reinterpret_cast<const uint8_t*>(p), static_cast<size_t>(end - p), 'u'));
         if (!p)
             return false;
         if (p[-1] == '%' && UnitEscape(reinterpret_cast<const uint8_t*>(p - 1),
