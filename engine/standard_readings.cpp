@@ -63,6 +63,13 @@ struct Writer {
         else
             reading.length += WriteTableUnitUtf8(unit, out + reading.length);
     }
+    // A character of UTF-8, of two to four bytes, copied byte by byte: a
+    // call would cost more.
+    void Character(const uint8_t* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            out[reading.length + i] = static_cast<char>(bytes[i]);
+        reading.length += count;
+    }
     void Copy(const uint8_t* bytes, size_t count) {
         std::memcpy(out + reading.length, bytes, count);
         reading.length += count;
@@ -303,43 +310,41 @@ public:
     }
 
     // Decoded bytes: their well-formed runs as they are, found by the
-    // kernel, while no byte waits. Behind an ill-formed part the kernel is
-    // asked again only `kKernelGap` bytes on, and only where a character
-    // begins: in bytes that are not UTF-8 it would find no run at each of
-    // them. Meanwhile a character, or an ill-formed part (its maximal
-    // subpart, as the decoder reads it byte by byte), is taken whole where
-    // no byte waits and it cannot reach the end.
+    // kernel, while no byte waits and a long stretch is left. Behind a run
+    // the kernel is asked again only where a character begins, some bytes
+    // on, twice as far each time that it found a short run: in bytes that
+    // are not UTF-8 it would find no run, or a short one, at each of them.
+    // Meanwhile a character, or an ill-formed part (its maximal subpart, as
+    // the decoder reads it byte by byte), is taken whole where no byte waits
+    // and it cannot reach the end.
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
         Utf8Decoder d = *this;  // copies, as in TakeBytesOf
         Writer w = writer;
+        size_t gap = kKernelGap;
         for (size_t i = 0, ask = 0; i < length;) {
-            if (d.needed_ == 0) {
-                if (length - i >= 4) {
-                    const Utf8Character character = bytes[i] < 0x80
-                                                        ? Utf8Character{bytes[i], 1, true}
-                                                        : NextUtf8Character(bytes + i, 4);
-                    if (!character.wellFormed) {
-                        w.Replacement();
-                        i += character.length;
-                        continue;
-                    }
-                    if (i < ask) {
-                        if (character.length == 1)
-                            w.Ascii(bytes[i]);
-                        else
-                            w.Copy(bytes + i, character.length);
-                        i += character.length;
-                        continue;
-                    }
+            if (d.needed_ == 0 && length - i >= 4) {
+                const uint8_t* const p = bytes + i;
+                const Utf8Character character =
+                    *p < 0x80 ? Utf8Character{*p, 1, true} : NextUtf8Character(p, 4);
+                if (!character.wellFormed) {
+                    w.Replacement();
+                    i += character.length;
+                    continue;
                 }
-                if (i >= ask) {
-                    const size_t run = WellFormedUtf8Length(bytes + i, length - i);
-                    w.Move(bytes + i, run);
-                    i += run;
-                    if (i == length)
-                        break;
-                    ask = i + kKernelGap;
+                if (i < ask || length - i < kLongStretch) {
+                    if (character.length == 1)
+                        w.Ascii(*p);
+                    else
+                        w.Character(p, character.length);
+                    i += character.length;
+                    continue;
                 }
+                const size_t run = WellFormedUtf8Length(p, length - i);
+                w.Move(p, run);
+                i += run;
+                gap = run >= gap ? kKernelGap : gap < kLongestKernelGap ? 2 * gap : gap;
+                ask = i + gap;
+                continue;
             }
             d.Take(bytes[i++], w);
         }
@@ -348,7 +353,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKernelGap = 16;
+    static constexpr size_t kKernelGap = 16, kLongestKernelGap = 256, kLongStretch = 32;
     uint32_t code_ = 0;
     uint8_t needed_ = 0;
     uint8_t low_ = 0x80, high_ = 0xBF;
