@@ -5,6 +5,7 @@
 #include "number_parsing.h"
 #include "reading_rank.h"
 #include "unicode_readings.h"
+#include "utf8.h"
 
 namespace {
 
@@ -45,7 +46,9 @@ constexpr PartByteTable kPartBytes{};
 
 // Where the part that begins at `start` ends (its delimiter, or the end of
 // the text), with the kinds of its bytes or'ed into `seen`.
-size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
+// Inlined: it runs once for each part.
+[[gnu::always_inline]] inline size_t PartEnd(const char* text, size_t length, size_t start,
+                                             uint8_t* seen) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t end = start;
     uint8_t kinds = 0;
@@ -81,6 +84,36 @@ bool HasBytes(const char* text, size_t length, bool rawBytes, bool unitEscapes) 
             return true;
     }
     return unitEscapes && HasUnitEscape(text, length);
+}
+
+// Whether a part's bytes are well-formed UTF-8: a short part character by
+// character, as the validation kernel's start would cost more; the bytes
+// that are not UTF-8 usually fail at once.
+bool IsWellFormedPart(const uint8_t* bytes, size_t length) {
+    constexpr size_t kShortPart = 32;
+    if (length >= kShortPart)
+        return IsTextUtf8(reinterpret_cast<const char*>(bytes), length);
+    for (size_t i = 0; i < length;) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const Utf8Character character = NextUtf8Character(bytes + i, length - i);
+        if (!character.wellFormed)
+            return false;
+        i += character.length;
+    }
+    return true;
+}
+
+// The UTF8 reading of well-formed UTF-8 bytes: the bytes themselves.
+StandardReading CopyWellFormed(const uint8_t* bytes, size_t length, char* out) {
+    size_t zeros = 0;
+    for (size_t i = 0; i < length; ++i)
+        zeros += bytes[i] == 0;
+    std::memcpy(out, bytes, length);
+    out[length] = '\0';
+    return StandardReading{length, 0, zeros};
 }
 
 int CountOf(CandidateMask charsets) {
@@ -187,6 +220,7 @@ namespace {
 // read into the beginning of its charset's slot, and the whole readings are
 // left empty, with one U+FFFD, in the order their sums give them: only one
 // reading as long as the text is made.
+template <bool candidatesOnly>
 BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                       const CharsetList& charsets, RawBytes& rawBytes, bool keepWholes, char* out,
                       char* scratch, PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
@@ -236,7 +270,14 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                 sameBytes ? PercentDecodeStandard(text + start, partLength, options, decoded) : 0;
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
-            for (int n = 0; n < count; ++n) {
+            // For a caller that takes only the candidates (ReadBestCandidates),
+            // UTF8, which comes first (kTieOrder), is read last where the
+            // bytes are the same to every decoder: when another reading has no
+            // U+FFFD, well-formed bytes are their own reading, and ill-formed
+            // ones are left unread, as their reading has U+FFFD.
+            const bool utf8Last = candidatesOnly && sameBytes;
+            size_t fewestOthers = SIZE_MAX;
+            for (int n = utf8Last ? 1 : 0; n < count; ++n) {
                 const CharsetIndex charset = charsets.of[n];
                 char* room =
                     scratch + charset * slot + (keepWholes ? whole[charset].counts.length : 0);
@@ -246,6 +287,19 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                         : ReadStandardPart(charset, text + start, partLength, options, raw, room);
                 ranked[n] =
                     RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
+                if (counts[n].replacements < fewestOthers)
+                    fewestOthers = counts[n].replacements;
+            }
+            if (utf8Last) {
+                char* room = scratch + kCharsetUtf8 * slot +
+                             (keepWholes ? whole[kCharsetUtf8].counts.length : 0);
+                counts[0] = fewestOthers != 0
+                                ? DecodeStandardBytes(kCharsetUtf8, decoded, decodedCount, room)
+                            : IsWellFormedPart(decoded, decodedCount)
+                                ? CopyWellFormed(decoded, decodedCount, room)
+                                : StandardReading{0, 1, 0};
+                ranked[0] =
+                    RankedReading{kCharsetUtf8, room, counts[0].length, counts[0].replacements, 0};
             }
             const bool ranking = rankedBytes < kRankedTextBytes;
             const int chosen =
@@ -372,14 +426,12 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
     return true;
 }
 
-}  // namespace
-
 // The whole is taken unless no charset reads it without U+FFFD, or its
 // parts read in several charsets are likelier (as an address with a UTF-8
 // path and a Shift_JIS query is than its Shift_JIS reading, which is often
 // without U+FFFD). Every charset reads each part once.
-BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
-                     char* scratch, PartCharset* parts) {
+BestReading ReadBestWith(const char* text, size_t length, StandardOptions options, char* out,
+                         char* scratch, PartCharset* parts, bool candidatesOnly) {
     const CharsetList charsets(StandardCharsetsOf(text, length));
     BestReading best;
     const bool longText = length > kRankedTextBytes;
@@ -388,8 +440,10 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
     RawBytes rawBytes(text, length);
-    best = ReadParts(text, length, options, charsets, rawBytes, !longText, out, scratch, parts,
-                     whole, &partsCost);
+    best = candidatesOnly ? ReadParts<true>(text, length, options, charsets, rawBytes, !longText,
+                                            out, scratch, parts, whole, &partsCost)
+                          : ReadParts<false>(text, length, options, charsets, rawBytes, !longText,
+                                             out, scratch, parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -410,12 +464,24 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
     return best;
 }
 
+}  // namespace
+
+BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
+                     char* scratch, PartCharset* parts) {
+    return ReadBestWith(text, length, options, out, scratch, parts, false);
+}
+
+BestReading ReadBestCandidates(const char* text, size_t length, StandardOptions options, char* out,
+                               char* scratch, PartCharset* parts) {
+    return ReadBestWith(text, length, options, out, scratch, parts, true);
+}
+
 // Each part read on its own, whatever the whole reads as.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
     WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
     RawBytes rawBytes(text, length);
-    return ReadParts(text, length, options, CharsetList(StandardCharsetsOf(text, length)), rawBytes,
-                     true, out, scratch, parts, whole, &cost);
+    return ReadParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
+                            rawBytes, true, out, scratch, parts, whole, &cost);
 }
