@@ -310,7 +310,9 @@ public:
     }
 
     // Decoded bytes: their well-formed runs as they are, found by the
-    // kernel, while no byte waits and a long stretch is left. Behind a run
+    // kernel, while no byte waits and a long stretch is left, or from the
+    // start where it is a character of three bytes or four (as a Japanese
+    // one is in UTF-8) and the bytes likely UTF-8. Behind a run
     // the kernel is asked again only where a character begins, some bytes
     // on, twice as far each time that it found a short run: in bytes that
     // are not UTF-8 it would find no run, or a short one, at each of them.
@@ -331,7 +333,7 @@ public:
                     i += character.length;
                     continue;
                 }
-                if (i < ask || length - i < kLongStretch) {
+                if (i < ask || (length - i < kLongStretch && (i != 0 || character.length < 3))) {
                     if (character.length == 1)
                         w.Ascii(*p);
                     else
