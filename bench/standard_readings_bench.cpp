@@ -117,6 +117,20 @@ void BestOfLines(benchmark::State& state, CharsetIndex charset) {
     ReportLines(state, charset);
 }
 
+// As the command line and the page read a line: the readings with U+FFFD
+// left unfinished where they cannot matter (ReadBestCandidates).
+void CandidatesOfLines(benchmark::State& state, CharsetIndex charset) {
+    std::vector<char> out(BestReadingRoom(256));
+    std::vector<char> scratch(BestReadingScratchRoom(256));
+    std::vector<PartCharset> parts(PartListRoom(256));
+    for (auto _ : state)
+        for (const std::string& line : LinesOf(charset))
+            benchmark::DoNotOptimize(ReadBestCandidates(line.data(), line.size(),
+                                                        StandardOptions{false}, out.data(),
+                                                        scratch.data(), parts.data()));
+    ReportLines(state, charset);
+}
+
 void Register() {
     for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8}) {
         const std::string name = CharsetName(charset);
@@ -128,6 +142,8 @@ void Register() {
         benchmark::RegisterBenchmark(("ThreeReadingsOfLines/" + name).c_str(), ThreeReadingsOfLines,
                                      charset);
         benchmark::RegisterBenchmark(("BestOfLines/" + name).c_str(), BestOfLines, charset);
+        benchmark::RegisterBenchmark(("CandidatesOfLines/" + name).c_str(), CandidatesOfLines,
+                                     charset);
     }
 }
 
