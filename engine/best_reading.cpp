@@ -86,34 +86,13 @@ bool HasBytes(const char* text, size_t length, bool rawBytes, bool unitEscapes) 
     return unitEscapes && HasUnitEscape(text, length);
 }
 
-// Whether a part's bytes are well-formed UTF-8: a short part character by
-// character, as the validation kernel's start would cost more; the bytes
-// that are not UTF-8 usually fail at once.
-bool IsWellFormedPart(const uint8_t* bytes, size_t length) {
-    constexpr size_t kShortPart = 32;
-    if (length >= kShortPart)
-        return IsTextUtf8(reinterpret_cast<const char*>(bytes), length);
-    for (size_t i = 0; i < length;) {
-        if (bytes[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const Utf8Character character = NextUtf8Character(bytes + i, length - i);
-        if (!character.wellFormed)
-            return false;
-        i += character.length;
-    }
-    return true;
-}
-
-// The UTF8 reading of well-formed UTF-8 bytes: the bytes themselves.
-StandardReading CopyWellFormed(const uint8_t* bytes, size_t length, char* out) {
-    size_t zeros = 0;
-    for (size_t i = 0; i < length; ++i)
-        zeros += bytes[i] == 0;
-    std::memcpy(out, bytes, length);
-    out[length] = '\0';
-    return StandardReading{length, 0, zeros};
+// Whether a part's bytes, read as UTF-8, begin their first character beyond
+// ASCII ill-formed: bytes that are not UTF-8 usually do, at once.
+bool StartsIllFormed(const uint8_t* bytes, size_t length) {
+    size_t i = 0;
+    while (i < length && bytes[i] < 0x80)
+        ++i;
+    return i < length && !NextUtf8Character(bytes + i, length - i).wellFormed;
 }
 
 int CountOf(CandidateMask charsets) {
@@ -273,8 +252,8 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             // For a caller that takes only the candidates (ReadBestCandidates),
             // UTF8, which comes first (kTieOrder), is read last where the
             // bytes are the same to every decoder: when another reading has no
-            // U+FFFD, well-formed bytes are their own reading, and ill-formed
-            // ones are left unread, as their reading has U+FFFD.
+            // U+FFFD, bytes that begin ill-formed are left unread, as their
+            // reading has U+FFFD.
             const bool utf8Last = candidatesOnly && sameBytes;
             size_t fewestOthers = SIZE_MAX;
             for (int n = utf8Last ? 1 : 0; n < count; ++n) {
@@ -293,11 +272,9 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             if (utf8Last) {
                 char* room = scratch + kCharsetUtf8 * slot +
                              (keepWholes ? whole[kCharsetUtf8].counts.length : 0);
-                counts[0] = fewestOthers != 0
-                                ? DecodeStandardBytes(kCharsetUtf8, decoded, decodedCount, room)
-                            : IsWellFormedPart(decoded, decodedCount)
-                                ? CopyWellFormed(decoded, decodedCount, room)
-                                : StandardReading{0, 1, 0};
+                counts[0] = fewestOthers == 0 && StartsIllFormed(decoded, decodedCount)
+                                ? StandardReading{0, 1, 0}
+                                : DecodeStandardBytes(kCharsetUtf8, decoded, decodedCount, room);
                 ranked[0] =
                     RankedReading{kCharsetUtf8, room, counts[0].length, counts[0].replacements, 0};
             }
