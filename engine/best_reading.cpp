@@ -4,6 +4,7 @@
 
 #include "number_parsing.h"
 #include "reading_rank.h"
+#include "sjis_euc_pairs.h"
 #include "unicode_readings.h"
 #include "utf8.h"
 
@@ -13,6 +14,13 @@ namespace {
 // readings are all alike (one with no escape) is UTF-8 text.
 constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, kCharsetEuc,
                                                    kCharsetUtf16};
+
+// The orders in which a part's readings are made where some may be left
+// unread (ReadBestCandidates): UTF8 and EUC last, the one that is likelier
+// to be left unread the last.
+constexpr CharsetIndex kLeavingOrders[2][kCharsetCount] = {
+    {kCharsetSjis, kCharsetUtf16, kCharsetUtf8, kCharsetEuc},
+    {kCharsetSjis, kCharsetUtf16, kCharsetEuc, kCharsetUtf8}};
 
 // Reading a text in more than one charset costs this much for each charset
 // beyond the first, so that a text one charset reads well is read whole.
@@ -93,6 +101,33 @@ bool StartsIllFormed(const uint8_t* bytes, size_t length) {
     while (i < length && bytes[i] < 0x80)
         ++i;
     return i < length && !NextUtf8Character(bytes + i, length - i).wellFormed;
+}
+
+// The bytes of no EUC-JP character: neither a lead, nor a trail, nor ASCII.
+struct NotEucTable {
+    bool of[256];
+    constexpr NotEucTable() : of() {
+        for (int c = 0x80; c < 256; ++c)
+            of[c] = c != 0x8E && c != 0x8F && !IsEucByte(static_cast<uint8_t>(c));
+    }
+};
+constexpr NotEucTable kNotEuc{};
+
+// Whether the charset's reading of the bytes surely has U+FFFD, found
+// without reading them: UTF8's when its first character beyond ASCII is
+// ill-formed; EUC's when one of the first bytes is of no EUC-JP character
+// (0x80-0x8D, 0x90-0xA0, 0xFF), as Shift_JIS trails and UTF-8 continuation
+// bytes often are. A look at the first bytes costs little where it fails.
+bool SurelyReplaced(CharsetIndex charset, const uint8_t* bytes, size_t length) {
+    if (charset == kCharsetUtf8)
+        return StartsIllFormed(bytes, length);
+    if (charset != kCharsetEuc)
+        return false;
+    constexpr size_t kLooked = 8;
+    bool notEuc = false;
+    for (size_t i = 0, end = length < kLooked ? length : kLooked; i < end; ++i)
+        notEuc |= kNotEuc.of[bytes[i]];
+    return notEuc;
 }
 
 int CountOf(CandidateMask charsets) {
@@ -218,6 +253,17 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         byParts.wholes[i] = WholeReading{kCharsetSjis, nullptr, StandardReading{0, 0, 0}};
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
+    // The charsets' places in `charsets` in each of kLeavingOrders.
+    int leavingOrders[2][kCharsetCount];
+    if (candidatesOnly) {
+        for (int order = 0; order < 2; ++order) {
+            int ordered = 0;
+            for (const CharsetIndex charset : kLeavingOrders[order])
+                for (int n = 0; n < count; ++n)
+                    if (charsets.of[n] == charset)
+                        leavingOrders[order][ordered++] = n;
+        }
+    }
     for (size_t start = 0; start <= length;) {
         uint8_t seen = 0;
         const size_t end = PartEnd(text, length, start, &seen);
@@ -250,33 +296,33 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
             // For a caller that takes only the candidates (ReadBestCandidates),
-            // UTF8, which comes first (kTieOrder), is read last where the
-            // bytes are the same to every decoder: when another reading has no
-            // U+FFFD, bytes that begin ill-formed are left unread, as their
-            // reading has U+FFFD.
-            const bool utf8Last = candidatesOnly && sameBytes;
-            size_t fewestOthers = SIZE_MAX;
-            for (int n = utf8Last ? 1 : 0; n < count; ++n) {
+            // where the bytes are the same to every decoder, UTF8 and EUC are
+            // read last (kLeavingOrders), each left unread when another
+            // reading has no U+FFFD and its own surely has some: it is then
+            // not the part's best, and its whole reading no candidate.
+            const bool mayLeave = candidatesOnly && sameBytes;
+            const bool utf8Replaced =
+                mayLeave && SurelyReplaced(kCharsetUtf8, decoded, decodedCount);
+            const int* const leavingOrder = leavingOrders[utf8Replaced];
+            size_t fewest = SIZE_MAX;
+            for (int i = 0; i < count; ++i) {
+                const int n = mayLeave ? leavingOrder[i] : i;
                 const CharsetIndex charset = charsets.of[n];
                 char* room =
                     scratch + charset * slot + (keepWholes ? whole[charset].counts.length : 0);
-                counts[n] =
-                    sameBytes && charset != kCharsetUtf16
-                        ? DecodeStandardBytes(charset, decoded, decodedCount, room)
-                        : ReadStandardPart(charset, text + start, partLength, options, raw, room);
+                if (mayLeave && fewest == 0 &&
+                    (charset == kCharsetUtf8 ? utf8Replaced
+                                             : SurelyReplaced(charset, decoded, decodedCount)))
+                    counts[n] = StandardReading{0, 1, 0};
+                else
+                    counts[n] = sameBytes && charset != kCharsetUtf16
+                                    ? DecodeStandardBytes(charset, decoded, decodedCount, room)
+                                    : ReadStandardPart(charset, text + start, partLength, options,
+                                                       raw, room);
                 ranked[n] =
                     RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
-                if (counts[n].replacements < fewestOthers)
-                    fewestOthers = counts[n].replacements;
-            }
-            if (utf8Last) {
-                char* room = scratch + kCharsetUtf8 * slot +
-                             (keepWholes ? whole[kCharsetUtf8].counts.length : 0);
-                counts[0] = fewestOthers == 0 && StartsIllFormed(decoded, decodedCount)
-                                ? StandardReading{0, 1, 0}
-                                : DecodeStandardBytes(kCharsetUtf8, decoded, decodedCount, room);
-                ranked[0] =
-                    RankedReading{kCharsetUtf8, room, counts[0].length, counts[0].replacements, 0};
+                if (counts[n].replacements < fewest)
+                    fewest = counts[n].replacements;
             }
             const bool ranking = rankedBytes < kRankedTextBytes;
             const int chosen =
