@@ -27,11 +27,11 @@ inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
     return nullptr;
 }
 
-// The zero bytes among the `count` bytes at `p`: eight at a time up to the
-// first, which a reading seldom holds.
+// The zero bytes among the `count` bytes at `p`: in a short stretch eight
+// at a time up to the first, which a reading seldom holds.
 size_t ZerosIn(const uint8_t* p, size_t count) {
     const uint8_t* const end = p + count;
-    for (; end - p >= 8; p += 8) {
+    for (; count < 2 * kShortSearch && end - p >= 8; p += 8) {
         uint64_t block;
         std::memcpy(&block, p, sizeof block);
         if ((block - 0x0101010101010101u) & ~block & 0x8080808080808080u)
