@@ -106,15 +106,29 @@ void ThreeReadingsOfLines(benchmark::State& state, CharsetIndex charset) {
     ReportLines(state, charset);
 }
 
-void BestOfLines(benchmark::State& state, CharsetIndex charset) {
+using BestReader = BestReading (*)(const char* text, size_t length, StandardOptions options,
+                                   char* out, char* scratch, PartCharset* parts);
+
+// The best reading of each line by `read`: ReadBest, or ReadBestCandidates as
+// the command line and the page read a line (the readings with U+FFFD left
+// unfinished where they cannot matter).
+void BestOfLinesBy(benchmark::State& state, CharsetIndex charset, BestReader read) {
     std::vector<char> out(BestReadingRoom(256));
     std::vector<char> scratch(BestReadingScratchRoom(256));
     std::vector<PartCharset> parts(PartListRoom(256));
     for (auto _ : state)
         for (const std::string& line : LinesOf(charset))
-            benchmark::DoNotOptimize(ReadBest(line.data(), line.size(), StandardOptions{false},
-                                              out.data(), scratch.data(), parts.data()));
+            benchmark::DoNotOptimize(read(line.data(), line.size(), StandardOptions{false},
+                                          out.data(), scratch.data(), parts.data()));
     ReportLines(state, charset);
+}
+
+void BestOfLines(benchmark::State& state, CharsetIndex charset) {
+    BestOfLinesBy(state, charset, ReadBest);
+}
+
+void CandidatesOfLines(benchmark::State& state, CharsetIndex charset) {
+    BestOfLinesBy(state, charset, ReadBestCandidates);
 }
 
 void Register() {
@@ -128,6 +142,8 @@ void Register() {
         benchmark::RegisterBenchmark(("ThreeReadingsOfLines/" + name).c_str(), ThreeReadingsOfLines,
                                      charset);
         benchmark::RegisterBenchmark(("BestOfLines/" + name).c_str(), BestOfLines, charset);
+        benchmark::RegisterBenchmark(("CandidatesOfLines/" + name).c_str(), CandidatesOfLines,
+                                     charset);
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "number_parsing.h"
 #include "reading_rank.h"
+#include "sjis_euc_pairs.h"
 #include "unicode_readings.h"
+#include "utf8.h"
 
 namespace {
 
@@ -12,6 +14,13 @@ namespace {
 // readings are all alike (one with no escape) is UTF-8 text.
 constexpr CharsetIndex kTieOrder[kCharsetCount] = {kCharsetUtf8, kCharsetSjis, kCharsetEuc,
                                                    kCharsetUtf16};
+
+// The orders in which a part's readings are made where some may be left
+// unread (ReadBestCandidates): UTF8 and EUC last, the one that is likelier
+// to be left unread the last.
+constexpr CharsetIndex kLeavingOrders[2][kCharsetCount] = {
+    {kCharsetSjis, kCharsetUtf16, kCharsetUtf8, kCharsetEuc},
+    {kCharsetSjis, kCharsetUtf16, kCharsetEuc, kCharsetUtf8}};
 
 // Reading a text in more than one charset costs this much for each charset
 // beyond the first, so that a text one charset reads well is read whole.
@@ -45,17 +54,21 @@ constexpr PartByteTable kPartBytes{};
 
 // Where the part that begins at `start` ends (its delimiter, or the end of
 // the text), with the kinds of its bytes or'ed into `seen`.
-size_t PartEnd(const char* text, size_t length, size_t start, uint8_t* seen) {
+// Inlined: it runs once for each part.
+[[gnu::always_inline]] inline size_t PartEnd(const char* text, size_t length, size_t start,
+                                             uint8_t* seen) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     size_t end = start;
     uint8_t kinds = 0;
-    // Four bytes at a time while none ends the part: the kinds are bits.
-    for (; length - end >= 4; end += 4) {
-        const uint8_t four = kPartBytes.kind[p[end]] | kPartBytes.kind[p[end + 1]] |
-                             kPartBytes.kind[p[end + 2]] | kPartBytes.kind[p[end + 3]];
-        if (four & kEndsPart)
+    // Eight bytes at a time while none ends the part: the kinds are bits.
+    const uint8_t* const kind = kPartBytes.kind;
+    for (; length - end >= 8; end += 8) {
+        const uint8_t* const b = p + end;
+        const uint8_t eight = (kind[b[0]] | kind[b[1]] | kind[b[2]] | kind[b[3]]) |
+                              (kind[b[4]] | kind[b[5]] | kind[b[6]] | kind[b[7]]);
+        if (eight & kEndsPart)
             break;
-        kinds |= four;
+        kinds |= eight;
     }
     for (; end < length; ++end) {
         const uint8_t kind = kPartBytes.kind[p[end]];
@@ -79,6 +92,42 @@ bool HasBytes(const char* text, size_t length, bool rawBytes, bool unitEscapes) 
             return true;
     }
     return unitEscapes && HasUnitEscape(text, length);
+}
+
+// Whether a part's bytes, read as UTF-8, begin their first character beyond
+// ASCII ill-formed: bytes that are not UTF-8 usually do, at once.
+bool StartsIllFormed(const uint8_t* bytes, size_t length) {
+    size_t i = 0;
+    while (i < length && bytes[i] < 0x80)
+        ++i;
+    return i < length && !NextUtf8Character(bytes + i, length - i).wellFormed;
+}
+
+// The bytes of no EUC-JP character: neither a lead, nor a trail, nor ASCII.
+struct NotEucTable {
+    bool of[256];
+    constexpr NotEucTable() : of() {
+        for (int c = 0x80; c < 256; ++c)
+            of[c] = c != 0x8E && c != 0x8F && !IsEucByte(static_cast<uint8_t>(c));
+    }
+};
+constexpr NotEucTable kNotEuc{};
+
+// Whether the charset's reading of the bytes surely has U+FFFD, found
+// without reading them: UTF8's when its first character beyond ASCII is
+// ill-formed; EUC's when one of the first bytes is of no EUC-JP character
+// (0x80-0x8D, 0x90-0xA0, 0xFF), as Shift_JIS trails and UTF-8 continuation
+// bytes often are. A look at the first bytes costs little where it fails.
+bool SurelyReplaced(CharsetIndex charset, const uint8_t* bytes, size_t length) {
+    if (charset == kCharsetUtf8)
+        return StartsIllFormed(bytes, length);
+    if (charset != kCharsetEuc)
+        return false;
+    constexpr size_t kLooked = 8;
+    bool notEuc = false;
+    for (size_t i = 0, end = length < kLooked ? length : kLooked; i < end; ++i)
+        notEuc |= kNotEuc.of[bytes[i]];
+    return notEuc;
 }
 
 int CountOf(CandidateMask charsets) {
@@ -185,17 +234,36 @@ namespace {
 // read into the beginning of its charset's slot, and the whole readings are
 // left empty, with one U+FFFD, in the order their sums give them: only one
 // reading as long as the text is made.
+template <bool candidatesOnly>
 BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                       const CharsetList& charsets, RawBytes& rawBytes, bool keepWholes, char* out,
                       char* scratch, PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
     const int count = charsets.count;
     const bool unitEscapes = charsets.of[count - 1] == kCharsetUtf16;
-    BestReading byParts{};
+    // Field by field: the readings of the charsets that the text lacks are
+    // left empty, and the rest is filled in below.
+    BestReading byParts;
+    byParts.reading = StandardReading{0, 0, 0};
     byParts.byParts = true;
     byParts.charset = kCharsetUtf8;
+    byParts.partCharsets = 0;
+    byParts.parts = 0;
+    for (int i = count; i < kCharsetCount; ++i)
+        byParts.wholes[i] = WholeReading{kCharsetSjis, nullptr, StandardReading{0, 0, 0}};
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
+    // The charsets' places in `charsets` in each of kLeavingOrders.
+    int leavingOrders[2][kCharsetCount];
+    if (candidatesOnly) {
+        for (int order = 0; order < 2; ++order) {
+            int ordered = 0;
+            for (const CharsetIndex charset : kLeavingOrders[order])
+                for (int n = 0; n < count; ++n)
+                    if (charsets.of[n] == charset)
+                        leavingOrders[order][ordered++] = n;
+        }
+    }
     for (size_t start = 0; start <= length;) {
         uint8_t seen = 0;
         const size_t end = PartEnd(text, length, start, &seen);
@@ -227,16 +295,34 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                 sameBytes ? PercentDecodeStandard(text + start, partLength, options, decoded) : 0;
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
-            for (int n = 0; n < count; ++n) {
+            // For a caller that takes only the candidates (ReadBestCandidates),
+            // where the bytes are the same to every decoder, UTF8 and EUC are
+            // read last (kLeavingOrders), each left unread when another
+            // reading has no U+FFFD and its own surely has some: it is then
+            // not the part's best, and its whole reading no candidate.
+            const bool mayLeave = candidatesOnly && sameBytes;
+            const bool utf8Replaced =
+                mayLeave && SurelyReplaced(kCharsetUtf8, decoded, decodedCount);
+            const int* const leavingOrder = leavingOrders[utf8Replaced];
+            size_t fewest = SIZE_MAX;
+            for (int i = 0; i < count; ++i) {
+                const int n = mayLeave ? leavingOrder[i] : i;
                 const CharsetIndex charset = charsets.of[n];
                 char* room =
                     scratch + charset * slot + (keepWholes ? whole[charset].counts.length : 0);
-                counts[n] =
-                    sameBytes && charset != kCharsetUtf16
-                        ? DecodeStandardBytes(charset, decoded, decodedCount, room)
-                        : ReadStandardPart(charset, text + start, partLength, options, raw, room);
+                if (mayLeave && fewest == 0 &&
+                    (charset == kCharsetUtf8 ? utf8Replaced
+                                             : SurelyReplaced(charset, decoded, decodedCount)))
+                    counts[n] = StandardReading{0, 1, 0};
+                else
+                    counts[n] = sameBytes && charset != kCharsetUtf16
+                                    ? DecodeStandardBytes(charset, decoded, decodedCount, room)
+                                    : ReadStandardPart(charset, text + start, partLength, options,
+                                                       raw, room);
                 ranked[n] =
                     RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
+                if (counts[n].replacements < fewest)
+                    fewest = counts[n].replacements;
             }
             const bool ranking = rankedBytes < kRankedTextBytes;
             const int chosen =
@@ -363,14 +449,12 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
     return true;
 }
 
-}  // namespace
-
 // The whole is taken unless no charset reads it without U+FFFD, or its
 // parts read in several charsets are likelier (as an address with a UTF-8
 // path and a Shift_JIS query is than its Shift_JIS reading, which is often
 // without U+FFFD). Every charset reads each part once.
-BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
-                     char* scratch, PartCharset* parts) {
+BestReading ReadBestWith(const char* text, size_t length, StandardOptions options, char* out,
+                         char* scratch, PartCharset* parts, bool candidatesOnly) {
     const CharsetList charsets(StandardCharsetsOf(text, length));
     BestReading best;
     const bool longText = length > kRankedTextBytes;
@@ -379,8 +463,10 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
     RawBytes rawBytes(text, length);
-    best = ReadParts(text, length, options, charsets, rawBytes, !longText, out, scratch, parts,
-                     whole, &partsCost);
+    best = candidatesOnly ? ReadParts<true>(text, length, options, charsets, rawBytes, !longText,
+                                            out, scratch, parts, whole, &partsCost)
+                          : ReadParts<false>(text, length, options, charsets, rawBytes, !longText,
+                                             out, scratch, parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -401,12 +487,24 @@ BestReading ReadBest(const char* text, size_t length, StandardOptions options, c
     return best;
 }
 
+}  // namespace
+
+BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
+                     char* scratch, PartCharset* parts) {
+    return ReadBestWith(text, length, options, out, scratch, parts, false);
+}
+
+BestReading ReadBestCandidates(const char* text, size_t length, StandardOptions options, char* out,
+                               char* scratch, PartCharset* parts) {
+    return ReadBestWith(text, length, options, out, scratch, parts, true);
+}
+
 // Each part read on its own, whatever the whole reads as.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
     WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
     RawBytes rawBytes(text, length);
-    return ReadParts(text, length, options, CharsetList(StandardCharsetsOf(text, length)), rawBytes,
-                     true, out, scratch, parts, whole, &cost);
+    return ReadParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
+                            rawBytes, true, out, scratch, parts, whole, &cost);
 }

@@ -72,6 +72,15 @@ CandidateMask StandardCharsetsOf(const char* text, size_t length);
 BestReading ReadBest(const char* text, size_t length, StandardOptions options, char* out,
                      char* scratch, PartCharset* parts);
 
+// As ReadBest, for a caller that takes only the readings without U+FFFD
+// (the candidates) and the reading part by part: a charset's reading of a
+// part that has U+FFFD where another charset's has none may be left unread,
+// so that the whole reading of a charset with U+FFFD is then undefined but
+// for its U+FFFD (at least one), and the readings with U+FFFD follow the
+// candidates in no set order. Everything else is as ReadBest gives it.
+BestReading ReadBestCandidates(const char* text, size_t length, StandardOptions options, char* out,
+                               char* scratch, PartCharset* parts);
+
 // The text read part by part, whatever the whole reads as; as ReadBest.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts);

@@ -161,7 +161,8 @@ ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOp
     PartCharset* parts = ConvertMemoryUse::Parts(memory, PartListRoom(length));
     if (!out || !scratch || !parts)
         return ConvertStatus::kNoMemory;
-    const BestReading best = ReadBest(text, length, {options.keepPlus}, out, scratch, parts);
+    const BestReading best =
+        ReadBestCandidates(text, length, {options.keepPlus}, out, scratch, parts);
     DecodedReading listed[kCharsetCount + 1];
     int count = 0;
     CandidateMask candidates = 0;

@@ -75,37 +75,40 @@ RankClass RankClassOf(uint32_t code) {
 // Multilingual Plane cost what their byte of the table says.
 uint32_t ReadingCost(const char* text, size_t length) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    const uint8_t* const end = p + length;
     const BmpRanks& ranks = BmpRanksOnce();
     uint32_t cost = 0;
-    RankClass before = kRankAscii;
-    for (size_t i = 0; i < length;) {
-        const uint8_t c = p[i];
+    // The row of what follows the class before, so that a character costs a
+    // load of its byte and one of its step.
+    const uint16_t* row = ranks.step[kRankAscii];
+    while (p < end) {
+        const uint8_t c = *p;
         uint32_t code;
         if (c < 0x80) {
             code = c;
-            ++i;
-        } else if (c >= 0xE0 && c < 0xF0 && length - i >= 3) {
-            code = (c & 0x0Fu) << 12 | (p[i + 1] & 0x3Fu) << 6 | (p[i + 2] & 0x3Fu);
-            i += 3;
-        } else if (c >= 0xC2 && c < 0xE0 && length - i >= 2 && (p[i + 1] & 0xC0) == 0x80) {
-            code = (c & 0x1Fu) << 6 | (p[i + 1] & 0x3Fu);
-            i += 2;
+            ++p;
+        } else if ((c & 0xF0) == 0xE0 && end - p >= 3) {
+            code = (c & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+            p += 3;
+        } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            code = (c & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+            p += 2;
         } else {
-            const Utf8Character character = NextUtf8Character(p + i, length - i);
-            code = character.code;
-            i += character.length;
-            const RankClass rank = RankClassOf(code);
+            const Utf8Character character = NextUtf8Character(p, static_cast<size_t>(end - p));
+            p += character.length;
+            const RankClass before = static_cast<RankClass>((row - ranks.step[0]) / 256);
+            const RankClass rank = RankClassOf(character.code);
             cost += kRankClassCosts[before][rank];
             if (HasPairLevel(rank))
-                cost += 4 * (PairLevel(code) + 2);
-            before = rank;
+                cost += 4 * (PairLevel(character.code) + 2);
+            row = ranks.step[rank];
             continue;
         }
         const uint8_t ranked = ranks.of[code];
-        cost += ranks.step[before][ranked];
-        before = static_cast<RankClass>(ranked & 0xF);
+        cost += row[ranked];
+        row = ranks.step[ranked & 0xF];
     }
-    return cost + ranks.step[before][kRankAscii];
+    return cost + row[kRankAscii];
 }
 
 namespace {

@@ -16,11 +16,32 @@
 
 namespace {
 
-// The zero bytes among the `count` bytes at `p`.
+// Shorter stretches than this are searched byte by byte, where memchr's
+// start would cost more: a part of an address is often shorter.
+constexpr size_t kShortSearch = 32;
+
+// The first `byte` among the `count` bytes at `p`, or null.
+inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
+    if (count >= kShortSearch)
+        return static_cast<const uint8_t*>(std::memchr(p, byte, count));
+    for (const uint8_t* const end = p + count; p < end; ++p)
+        if (*p == byte)
+            return p;
+    return nullptr;
+}
+
+// The zero bytes among the `count` bytes at `p`: in a short stretch eight
+// at a time up to the first, which a reading seldom holds.
 size_t ZerosIn(const uint8_t* p, size_t count) {
+    const uint8_t* const end = p + count;
+    for (; count < 2 * kShortSearch && end - p >= 8; p += 8) {
+        uint64_t block;
+        std::memcpy(&block, p, sizeof block);
+        if ((block - 0x0101010101010101u) & ~block & 0x8080808080808080u)
+            break;
+    }
     size_t zeros = 0;
-    for (const uint8_t* const end = p + count;
-         (p = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p)))); ++p)
+    for (; (p = FindByte(p, static_cast<size_t>(end - p), 0)); ++p)
         ++zeros;
     return zeros;
 }
@@ -51,6 +72,13 @@ struct Writer {
             Replacement();
         else
             reading.length += WriteTableUnitUtf8(unit, out + reading.length);
+    }
+    // A character of UTF-8, of two to four bytes, copied byte by byte: a
+    // call would cost more.
+    void Character(const uint8_t* bytes, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            out[reading.length + i] = static_cast<char>(bytes[i]);
+        reading.length += count;
     }
     void Copy(const uint8_t* bytes, size_t count) {
         std::memcpy(out + reading.length, bytes, count);
@@ -324,20 +352,43 @@ public:
     }
 
     // Decoded bytes: their well-formed runs as they are, found by the
-    // kernel, while no byte waits. Behind an ill-formed part the kernel is
-    // asked again only `kKernelGap` bytes on: in bytes that are not UTF-8 it
-    // would find no run at each of them.
+    // kernel, while no byte waits and a long stretch is left, or from the
+    // start where it is a character of three bytes or four (as a Japanese
+    // one is in UTF-8) and the bytes likely UTF-8. Behind a run
+    // the kernel is asked again only where a character begins, some bytes
+    // on, twice as far each time that it found a short run: in bytes that
+    // are not UTF-8 it would find no run, or a short one, at each of them.
+    // Meanwhile a character, or an ill-formed part (its maximal subpart, as
+    // the decoder reads it byte by byte), is taken whole where no byte waits
+    // and it cannot reach the end.
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
         Utf8Decoder d = *this;  // copies, as in TakeBytesOf
         Writer w = writer;
+        size_t gap = kKernelGap;
         for (size_t i = 0, ask = 0; i < length;) {
-            if (d.needed_ == 0 && i >= ask) {
-                const size_t run = WellFormedUtf8Length(bytes + i, length - i);
-                w.Move(bytes + i, run);
+            if (d.needed_ == 0 && length - i >= 4) {
+                const uint8_t* const p = bytes + i;
+                const Utf8Character character =
+                    *p < 0x80 ? Utf8Character{*p, 1, true} : NextUtf8Character(p, 4);
+                if (!character.wellFormed) {
+                    w.Replacement();
+                    i += character.length;
+                    continue;
+                }
+                if (i < ask || (length - i < kLongStretch && (i != 0 || character.length < 3))) {
+                    if (character.length == 1)
+                        w.Ascii(*p);
+                    else
+                        w.Character(p, character.length);
+                    i += character.length;
+                    continue;
+                }
+                const size_t run = WellFormedUtf8Length(p, length - i);
+                w.Move(p, run);
                 i += run;
-                if (i == length)
-                    break;
-                ask = i + kKernelGap;
+                gap = run >= gap ? kKernelGap : gap < kLongestKernelGap ? 2 * gap : gap;
+                ask = i + gap;
+                continue;
             }
             d.Take(bytes[i++], w);
         }
@@ -346,7 +397,7 @@ public:
     }
 
 private:
-    static constexpr size_t kKernelGap = 16;
+    static constexpr size_t kKernelGap = 16, kLongestKernelGap = 256, kLongStretch = 32;
     uint32_t code_ = 0;
     uint8_t needed_ = 0;
     uint8_t low_ = 0x80, high_ = 0xBF;
@@ -640,7 +691,8 @@ size_t PercentDecodeStandard(const char* text, size_t length, StandardOptions op
 bool HasUnitEscape(const char* text, size_t length) {
     const char* const end = text + length;
     for (const char* p = text + 1; p < end; ++p) {
-        p = static_cast<const char*>(std::memchr(p, 'u', static_cast<size_t>(end - p)));
+        p = reinterpret_cast<const char*>(
+            FindByte(reinterpret_cast<const uint8_t*>(p), static_cast<size_t>(end - p), 'u'));
         if (!p)
             return false;
         if (p[-1] == '%' && UnitEscape(reinterpret_cast<const uint8_t*>(p - 1),

@@ -12,6 +12,8 @@
 // of the whole text.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             end = parts[i].start + parts[i].length;
         }
     }
+
+    // For a caller of the candidates alone, the same best reading, parts and
+    // candidates, in the same order.
+    ExactArea candidatesOut(outSize);
+    ExactArea candidatesScratch(BestReadingScratchRoom(text.size()));
+    std::unique_ptr<PartCharset[]> candidatesParts(new PartCharset[listRoom]);
+    const BestReading candidates =
+        ReadBestCandidates(input.data(), text.size(), options, candidatesOut.data(),
+                           candidatesScratch.data(), candidatesParts.get());
+    bool same = candidates.byParts == best.byParts && candidates.charset == best.charset &&
+                candidates.partCharsets == best.partCharsets && candidates.parts == best.parts &&
+                candidates.reading.length == best.reading.length &&
+                candidates.reading.replacements == best.reading.replacements &&
+                candidates.reading.zeros == best.reading.zeros &&
+                std::memcmp(candidatesOut.data(), out.data(), best.reading.length + 1) == 0;
+    for (size_t i = 0; same && best.byParts && i < best.parts; ++i)
+        same = candidatesParts[i].start == parts[i].start &&
+               candidatesParts[i].length == parts[i].length &&
+               candidatesParts[i].charset == parts[i].charset;
+    for (int i = 0; same && i < best.wholeCount; ++i) {
+        const WholeReading& whole = best.wholes[i];
+        const WholeReading& other = candidates.wholes[i];
+        if (whole.counts.replacements != 0) {
+            same = other.counts.replacements != 0;
+            continue;
+        }
+        same = other.charset == whole.charset && other.counts.length == whole.counts.length &&
+               other.counts.replacements == 0 && other.counts.zeros == whole.counts.zeros &&
+               std::memcmp(other.text, whole.text, whole.counts.length + 1) == 0;
+    }
+    FUZZ_CHECK(same, "the best reading for the candidates alone of " + Visible(text));
 
     // The entry by standard rules hands the best reading first, alone flagged
     // best, then the other readings without U+FFFD, each text once.
