@@ -238,16 +238,16 @@ private:
 // A --tsv row by standard rules: the text, the readings' names best first
 // (a reading part by part named by its parts' charsets, "UTF8+SJIS"), a
 // column per charset, then each part's charset in the order of the text and
-// the reading part by part.
+// the reading part by part. The readings come best first and the columns go
+// in the order of the charsets, so each reading is kept where the engine
+// made it (it stays there until the next call) and its column written from
+// there at the end, a long one piece by piece: a long line's row is never
+// held beside its readings.
 class StandardRowReadings final : public DecodeSink {
 public:
     StandardRowReadings(AnswerContext& context, bool bestAlone)
-        : context_(context),
-          bestAlone_(bestAlone),
-          names_(context.columns[kCharsetCount + 1]),
-          parts_(context.columns[kCharsetCount + 2]) {
-        for (TextBuilder& column : context_.columns)
-            column.Clear();
+        : context_(context), bestAlone_(bestAlone), names_(context.names) {
+        names_.Clear();
     }
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
@@ -262,13 +262,7 @@ public:
         char label[kLongestPartsLabel + 1];
         size_t labelLength = LabelOf(reading, label) - 2;  // without ": "
         Keep(names_.Append(names_.length() ? " " : "") && names_.Append(label, labelLength));
-        TextBuilder& column = context_.columns[reading.byParts ? kCharsetCount : reading.charset];
-        Keep(AppendTsvField(TerminalEncoding::kUtf8, reading.text, reading.length, column));
-        if (reading.byParts) {
-            for (size_t i = 0; i < reading.partCount; ++i)
-                Keep(parts_.Append(i ? " " : "") &&
-                     parts_.Append(CharsetName(reading.parts[i].charset)));
-        }
+        held_[reading.byParts ? kCharsetCount : reading.charset] = reading;
         return !failed_;
     }
     // The columns behind the text; the same empty ones when nothing was read.
@@ -276,23 +270,28 @@ public:
         TextBuilder& row = context_.row;
         Keep(row.Append("\t") && AppendRowPiece(context_, names_.text(), names_.length()));
         for (int i = 0; i < kCharsetCount; ++i)
-            Keep(row.Append("\t") && AppendRowPiece(context_, context_.columns[i].text(),
-                                                    context_.columns[i].length()));
-        Keep(row.Append("\t") && AppendRowPiece(context_, parts_.text(), parts_.length()) &&
-             row.Append("\t") &&
-             AppendRowPiece(context_, context_.columns[kCharsetCount].text(),
-                            context_.columns[kCharsetCount].length()));
+            Keep(row.Append("\t") && Column(held_[i]));
+        Keep(row.Append("\t"));
+        const DecodedReading& byParts = held_[kCharsetCount];
+        for (size_t i = 0; i < byParts.partCount && !failed_; ++i) {
+            Keep(row.Append(i ? " " : "") && row.Append(CharsetName(byParts.parts[i].charset)));
+            PassLongRow(context_);
+        }
+        Keep(row.Append("\t") && Column(byParts));
         return !failed_;
     }
     bool failed() const { return failed_; }
 
 private:
     void Keep(bool done) { failed_ = failed_ || !done; }
+    bool Column(const DecodedReading& reading) {
+        return !reading.text || AppendLongField(context_, reading.text, reading.length);
+    }
 
     AnswerContext& context_;
     bool bestAlone_;
     TextBuilder& names_;
-    TextBuilder& parts_;
+    DecodedReading held_[kCharsetCount + 1] = {};
     bool failed_ = false;
 };
 
