@@ -72,6 +72,10 @@ bool AnswerText(AnswerContext& context, const char* text, size_t length, bool ma
         text += 3;
         length -= 3;
     }
+    if (DecodesInPieces(context, length)) {
+        context.row.Clear();
+        return AnswerDecodeInPieces(context, text, length);
+    }
     const char* input = TakeInput(context, text, &length);
     if (!input)
         return false;

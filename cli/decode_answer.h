@@ -14,3 +14,13 @@ bool AnswerDecode(AnswerContext& context, const char* text, size_t length);
 // (LinesReadAsOne), when it is the lines' answers one behind another; false,
 // with nothing written or counted, when they are to be answered one by one.
 bool AnswerDecodedLines(AnswerContext& context, const char* lines, size_t length, size_t breaks);
+
+// Whether a text of `length` bytes is read piece by piece, so that a long
+// line takes little more memory than itself: decode by the window's rules in
+// UTF-8 mode (ReadsInPieces), of a text of 1 MiB or more.
+bool DecodesInPieces(const AnswerContext& context, size_t length);
+
+// Writes the answer to a text for which DecodesInPieces holds, as it comes
+// from the text as it is (not yet made well-formed); the same bytes and
+// counts as AnswerDecode of its well-formed form. False when memory ran out.
+bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t length);

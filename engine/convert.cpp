@@ -285,6 +285,30 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
     return start;
 }
 
+// ---- A long text in pieces ----
+
+bool ReadsInPieces(const DecodeOptions& options) {
+    return options.form == TextForm::kUtf8 && options.rules == DecodeRules::kWindow;
+}
+
+size_t PieceReadAlone(const char* text, size_t length, size_t least) {
+    // A "%uXXXX" reads the five bytes behind its "%", and decodes to a unit
+    // of two bytes: neither the last byte of a piece nor the next may be one
+    // of those.
+    constexpr size_t kLook = 6;
+    for (size_t end = least > kLook ? least : kLook; end < length; ++end) {
+        const uint8_t last = static_cast<uint8_t>(text[end - 1]);
+        if (last == 0 || last >= 0x40 || last == '%')
+            continue;
+        const void* percent = std::memchr(text + end - kLook, '%', kLook - 1);
+        if (!percent)
+            return end;
+        // No cut up to the sixth byte behind that "%" can do.
+        end = static_cast<size_t>(static_cast<const char*>(percent) - text) + kLook;
+    }
+    return length;
+}
+
 // ---- Encode ----
 
 ConvertStatus Encode(const char* text, size_t length, const EncodeCallOptions& options,

@@ -115,6 +115,8 @@ public:
     // output buffer, say), or null for the call's own.
     virtual char* ReadingRoom(size_t) { return nullptr; }
     // One reading, valid until the next. False stops the call (kStopped).
+    // By standard rules a reading made in the call's own room (ReadingRoom
+    // null) stays valid until the next call with the same ConvertMemory.
     virtual bool Take(const DecodedReading& reading) = 0;
 
 protected:
@@ -153,6 +155,28 @@ bool ReadsLinesAsOne(const DecodeOptions& options);
 // the shown part (`shown`) of the whole reading, where it ends that of its
 // line alone; a reading with cutAtZero() is to be answered line by line.
 size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options, size_t* lines);
+
+// ---- A long text in pieces ----
+
+// Whether Decode with `options` may read a long text piece by piece: UTF-8
+// text (TextForm::kUtf8) by the window's rules. Its percent-decoding reads
+// no further than the two characters behind a "%" (four behind "%u"), and
+// its readings wait for nothing across a byte below 0x40 that is no "%": a
+// Shift_JIS or EUC-JP lead byte or the start of a UTF-8 sequence before it
+// forms no character with it or ends there, and such a byte is no lead
+// byte itself; a UTF-16 unit of it is no surrogate.
+bool ReadsInPieces(const DecodeOptions& options);
+
+// The length of the first piece of `text` (`length` bytes) that is at least
+// `least` bytes long and ends where nothing is read across: its last byte is
+// below 0x40 and not "%", and none of the five before it is "%" (so that the
+// last byte is a plain character, not part of an escape). Decode of the
+// piece with a charset selected, then of what follows, gives the readings of
+// the whole one behind the other, their counts summed; DetectCharsetInPieces
+// scans such pieces as the whole; and the UTF-8 reading of the text's own
+// bytes (as the command line makes a text well-formed) is that of the pieces
+// one behind another. `length` when no such piece ends before the text.
+size_t PieceReadAlone(const char* text, size_t length, size_t least);
 
 // The steps of Decode below the work area, for the window's command, which
 // reads its box straight into an area planned by PlanDecode (at
