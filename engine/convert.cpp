@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "best_reading.h"
+#include "percent_step.h"
 #include "charset_detection.h"
 #include "shown_reading.h"
 #include "unicode_encode.h"
@@ -291,20 +292,52 @@ bool ReadsInPieces(const DecodeOptions& options) {
     return options.form == TextForm::kUtf8 && options.rules == DecodeRules::kWindow;
 }
 
+namespace {
+
+// A step of the window's percent-decoding starts at text[at] when no "%"
+// lies among the five bytes before it: none reaches it ("%uXXXX" reads five).
+bool StartsAStep(const char* text, size_t at) {
+    return at >= 5 && !std::memchr(text + at - 5, '%', 5);
+}
+
+bool IsAscii(const char* text, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (static_cast<uint8_t>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
 size_t PieceReadAlone(const char* text, size_t length, size_t least) {
-    // A "%uXXXX" reads the five bytes behind its "%", and decodes to a unit
-    // of two bytes: neither the last byte of a piece nor the next may be one
-    // of those.
-    constexpr size_t kLook = 6;
-    for (size_t end = least > kLook ? least : kLook; end < length; ++end) {
-        const uint8_t last = static_cast<uint8_t>(text[end - 1]);
-        if (last == 0 || last >= 0x40 || last == '%')
+    if (length <= least)
+        return length;
+    // The steps are followed from one that surely starts near `least`, or
+    // else from the piece's start.
+    size_t at = 0;
+    for (size_t near = least; near < length && near < least + 256; ++near) {
+        if (StartsAStep(text, near)) {
+            at = near;
+            break;
+        }
+    }
+    uint8_t decoded[2];
+    while (at < length) {
+        const char* p = text + at;
+        const bool escape = *p == '%';
+        const size_t bytes = PercentDecodeStep(p, decoded);
+        const size_t end = static_cast<size_t>(p - text);
+        if (escape && !IsAscii(text, at, end)) {
+            // The text made well-formed may hold other bytes there, and its
+            // steps other bounds: followed again from where one surely starts.
+            for (at = end; at < length && !StartsAStep(text, at); ++at) {
+            }
             continue;
-        const void* percent = std::memchr(text + end - kLook, '%', kLook - 1);
-        if (!percent)
+        }
+        if (end >= least && bytes == 1 && decoded[0] != 0 && decoded[0] < 0x40 &&
+            static_cast<uint8_t>(text[end - 1]) < 0x80)
             return end;
-        // No cut up to the sixth byte behind that "%" can do.
-        end = static_cast<size_t>(static_cast<const char*>(percent) - text) + kLook;
+        at = end;
     }
     return length;
 }

@@ -424,6 +424,43 @@ const char* NextPiece(void* context) {
                                                   : nullptr;
 }
 
+// The UTF-8 reading of a text's own bytes: the text made well-formed.
+std::string WellFormed(const std::string& text) {
+    std::string made(UnicodeReadingRoom(text.size()), '\0');
+    made.resize(ReadUnicode(kCharsetUtf8, reinterpret_cast<const uint8_t*>(text.data()),
+                            text.size(), &made[0])
+                    .length);
+    return made;
+}
+
+// Each charset's reading of the pieces one behind another against that of
+// the whole, and the detection over them against that of the whole.
+void CheckReadInPieces(const std::string& text, const std::vector<std::string>& pieces,
+                       ConvertMemory& memory) {
+    for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
+        const DecodeOptions options{false, charset, TextForm::kUtf8, DecodeRules::kWindow};
+        const Seen whole = DecodeOne(text, charset, TextForm::kUtf8);
+        std::string read;
+        size_t replacements = 0;
+        for (const std::string& piece : pieces) {
+            Recorder recorder;
+            ASSERT_EQ(Decode(piece.c_str(), piece.size(), options, recorder, &memory),
+                      ConvertStatus::kDone);
+            read += recorder.seen.texts.at(0);
+            replacements += recorder.seen.readings.at(0).replacements;
+        }
+        EXPECT_EQ(Visible(read), Visible(whole.texts.at(0)))
+            << Visible(text) << " in " << CharsetName(charset);
+        EXPECT_EQ(replacements, whole.readings.at(0).replacements) << Visible(text);
+        std::pair<const std::vector<std::string>*, size_t> next{&pieces, 0};
+        const CandidateChoice choice = ChooseCandidatesInPieces(&NextPiece, &next, true, charset);
+        const CandidateChoice wholeChoice = ChooseCandidates(text.c_str(), true, charset);
+        EXPECT_EQ(choice.candidates, wholeChoice.candidates) << Visible(text);
+        EXPECT_EQ(choice.detected, wholeChoice.detected) << Visible(text);
+        EXPECT_EQ(next.second, pieces.size());
+    }
+}
+
 // A long text by the window's rules in UTF-8 is read piece by piece: each
 // charset's readings of the pieces, one behind another, are its reading of
 // the whole, with the same U+FFFD; the detection over the pieces is that of
@@ -445,49 +482,26 @@ TEST(Convert, PiecesOfALongTextReadAsTheWhole) {
             text += kinds[random() % (sizeof kinds / sizeof kinds[0])];
         const std::vector<std::string> pieces = PiecesOf(text, 1 + random() % 40);
         ASSERT_EQ(std::accumulate(pieces.begin(), pieces.end(), std::string()), text);
-        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
-            const DecodeOptions options{false, charset, TextForm::kUtf8, DecodeRules::kWindow};
-            const Seen whole = DecodeOne(text, charset, TextForm::kUtf8);
-            std::string read;
-            size_t replacements = 0;
-            for (const std::string& piece : pieces) {
-                Recorder recorder;
-                ASSERT_EQ(Decode(piece.c_str(), piece.size(), options, recorder, &memory),
-                          ConvertStatus::kDone);
-                read += recorder.seen.texts.at(0);
-                replacements += recorder.seen.readings.at(0).replacements;
-            }
-            EXPECT_EQ(Visible(read), Visible(whole.texts.at(0)))
-                << Visible(text) << " in " << CharsetName(charset);
-            EXPECT_EQ(replacements, whole.readings.at(0).replacements) << Visible(text);
-            std::pair<const std::vector<std::string>*, size_t> next{&pieces, 0};
-            const CandidateChoice choice =
-                ChooseCandidatesInPieces(&NextPiece, &next, true, charset);
-            const CandidateChoice wholeChoice = ChooseCandidates(text.c_str(), true, charset);
-            EXPECT_EQ(choice.candidates, wholeChoice.candidates) << Visible(text);
-            EXPECT_EQ(choice.detected, wholeChoice.detected) << Visible(text);
-            EXPECT_EQ(next.second, pieces.size());
-        }
-        std::string wellFormed(UnicodeReadingRoom(text.size()), '\0');
-        wellFormed.resize(ReadUnicode(kCharsetUtf8, reinterpret_cast<const uint8_t*>(text.data()),
-                                      text.size(), &wellFormed[0])
-                              .length);
-        std::string fromPieces;
-        for (const std::string& piece : pieces) {
-            std::string made(UnicodeReadingRoom(piece.size()), '\0');
-            made.resize(ReadUnicode(kCharsetUtf8, reinterpret_cast<const uint8_t*>(piece.data()),
-                                    piece.size(), &made[0])
-                            .length);
-            fromPieces += made;
-        }
-        EXPECT_EQ(Visible(fromPieces), Visible(wellFormed));
+        // The command line reads the pieces made well-formed, cut where the
+        // text as it is was cut.
+        std::vector<std::string> wellFormedPieces;
+        for (const std::string& piece : pieces)
+            wellFormedPieces.push_back(WellFormed(piece));
+        EXPECT_EQ(Visible(std::accumulate(wellFormedPieces.begin(), wellFormedPieces.end(),
+                                          std::string())),
+                  Visible(WellFormed(text)));
+        CheckReadInPieces(text, pieces, memory);
+        CheckReadInPieces(WellFormed(text), wellFormedPieces, memory);
         if (HasFailure())
             break;
     }
-    // A text with no place to cut is one piece; a cut is never within "%uXXXX".
+    // A text with no place to cut is one piece; a cut is never within
+    // "%uXXXX", and may follow an escape of a byte below 0x40.
     EXPECT_EQ(PieceReadAlone("%82%A0%82%A0", 12, 1), 12u);
     EXPECT_EQ(PieceReadAlone("abcdef/gh", 9, 1), 7u);
     EXPECT_EQ(PieceReadAlone("ab/%uDE00/c", 11, 1), 10u);
+    EXPECT_EQ(PieceReadAlone("ab%2Fcd", 7, 1), 5u);
+    EXPECT_EQ(PieceReadAlone("%EC?q=%A5%C6?q=", 15, 1), 13u);
 }
 
 TEST(Convert, KeptMemoryEncodesEachTextAsItEncodesAlone) {
