@@ -111,6 +111,7 @@ public:
     LineReadings(AnswerContext& context, OutputDisplay& display, bool bestAlone, bool ownRoom)
         : ReadingComposer(display, kAnswerLineBreak, kAnswerLineBreakLength),
           context_(context),
+          display_(display),
           bestAlone_(bestAlone),
           ownRoom_(ownRoom) {}
 
@@ -148,7 +149,12 @@ public:
             context_.out.Append(label, std::strlen(label));
         }
     }
-    void Piece(const char* text, size_t length) { context_.out.Append(text, length); }
+    void Piece(const char* text, size_t length) {
+        if (several())
+            display_.Append(text, length);
+        else
+            display_.Replace(text, length);  // a one-line answer's breaks made visible
+    }
     void EndPieces(const DecodedReading& whole) {
         CountShown(context_, whole);
         if (several())
@@ -157,6 +163,7 @@ public:
 
 private:
     AnswerContext& context_;
+    OutputDisplay& display_;
     bool bestAlone_;
     bool ownRoom_;  // readings are made in the engine's room, then written
     bool failed_ = false;
@@ -401,7 +408,7 @@ bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
     return found == breaks;
 }
 
-// ---- A long text by the window's rules, piece by piece ----
+// ---- A long text piece by piece ----
 
 // A text at least this long is read in pieces of about kTextPiece bytes where
 // the engine allows it (ReadsInPieces), so that neither its readings nor a
@@ -424,7 +431,8 @@ public:
     const char* Next(size_t* length) {
         if (at_ >= length_ || failed_)
             return nullptr;
-        size_t size = PieceReadAlone(text_ + at_, length_ - at_, kTextPiece);
+        size_t size =
+            PieceReadAlone(text_ + at_, length_ - at_, kTextPiece, context_.decodeOptions);
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text_ + at_);
         at_ += size;
         const bool wellFormed = WellFormedUtf8Length(bytes, size) == size;
@@ -528,11 +536,16 @@ bool ReadPieces(AnswerContext& context, TextPieces& pieces, const CandidateChoic
 
 }  // namespace
 
-bool DecodesInPieces(const AnswerContext& context, size_t length) {
+bool DecodesInPieces(const AnswerContext& context, const char* text, size_t length) {
     DecodeLayout layout;
-    return context.options.command == CliCommand::kDecode && length >= kLongText &&
-           ReadsInPieces(context.decodeOptions) &&
-           PlanDecode(static_cast<int64_t>(length), &layout);
+    if (context.options.command != CliCommand::kDecode || length < kLongText ||
+        !ReadsInPieces(context.decodeOptions) || !PlanDecode(static_cast<int64_t>(length), &layout))
+        return false;
+    // By standard rules: a --tsv row is made whole; and the non-ASCII bytes
+    // of a text that is not UTF-8 are raw bytes, which no piece can tell.
+    return !Standard(context) ||
+           (!context.options.tsv &&
+            WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length) == length);
 }
 
 bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t length) {
@@ -553,8 +566,10 @@ bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t lengt
         context.out.Append(context.row.text(), context.row.length());
         return true;
     }
-    OutputDisplay display(context.out, false);
-    LineReadings lines(context, display, false, false);
+    const bool standard = Standard(context);
+    const bool bestAlone = standard && BestAlone(context);
+    OutputDisplay display(context.out, standard && (bestAlone || context.options.oneLine));
+    LineReadings lines(context, display, bestAlone, false);
     if (!ReadPieces(context, pieces, choice, lines, false))
         return false;
     if (lines.SingleLine())

@@ -16,9 +16,10 @@ bool AnswerDecode(AnswerContext& context, const char* text, size_t length);
 bool AnswerDecodedLines(AnswerContext& context, const char* lines, size_t length, size_t breaks);
 
 // Whether a text of `length` bytes is read piece by piece, so that a long
-// line takes little more memory than itself: decode by the window's rules in
-// UTF-8 mode (ReadsInPieces), of a text of 1 MiB or more.
-bool DecodesInPieces(const AnswerContext& context, size_t length);
+// line takes little more memory than itself: decode in UTF-8 mode as the
+// engine allows it (ReadsInPieces) of a text of 1 MiB or more; by standard
+// rules not for --tsv, and only a text that is well-formed UTF-8.
+bool DecodesInPieces(const AnswerContext& context, const char* text, size_t length);
 
 // Writes the answer to a text for which DecodesInPieces holds, as it comes
 // from the text as it is (not yet made well-formed); the same bytes and

@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -289,7 +290,8 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
 // ---- A long text in pieces ----
 
 bool ReadsInPieces(const DecodeOptions& options) {
-    return options.form == TextForm::kUtf8 && options.rules == DecodeRules::kWindow;
+    return options.form == TextForm::kUtf8 &&
+           (options.rules == DecodeRules::kWindow || !options.autoDetect);
 }
 
 namespace {
@@ -309,7 +311,12 @@ bool IsAscii(const char* text, size_t from, size_t to) {
 
 }  // namespace
 
-size_t PieceReadAlone(const char* text, size_t length, size_t least) {
+size_t PieceReadAlone(const char* text, size_t length, size_t least, const DecodeOptions& options) {
+    // Standard rules: an escape is "%" and two digits, or in the UTF16 reading
+    // "%u" and four, which the window's steps may not see where a "%" of
+    // theirs took the "%" as a character.
+    const size_t standardReach =
+        options.rules == DecodeRules::kStandard ? (options.selected == kCharsetUtf16 ? 6 : 3) : 0;
     if (length <= least)
         return length;
     // The steps are followed from one that surely starts near `least`, or
@@ -335,7 +342,9 @@ size_t PieceReadAlone(const char* text, size_t length, size_t least) {
             continue;
         }
         if (end >= least && bytes == 1 && decoded[0] != 0 && decoded[0] < 0x40 &&
-            static_cast<uint8_t>(text[end - 1]) < 0x80)
+            static_cast<uint8_t>(text[end - 1]) < 0x80 &&
+            !std::memchr(text + end - std::min(end, standardReach), '%',
+                         std::min(end, standardReach)))
             return end;
         at = end;
     }
