@@ -123,6 +123,8 @@ public:
         ReadingComposer::Chosen(CandidateChoice{kCandidateUtf8, choice.detected});
         return bestAlone_ ? choice.candidates : OneLineChoice(context_, choice.candidates);
     }
+    // A one-line answer has no label.
+    bool ShowsParts() const override { return !bestAlone_ && !context_.options.oneLine; }
     char* ReadingRoom(size_t size) override {
         if (ownRoom_)
             return nullptr;

@@ -160,8 +160,10 @@ ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOp
                                  DecodeSink& sink, ConvertMemory& memory) {
     char* out = ConvertMemoryUse::Room(memory, BestReadingRoom(length));
     char* scratch = ConvertMemoryUse::Scratch(memory, BestReadingScratchRoom(length));
-    PartCharset* parts = ConvertMemoryUse::Parts(memory, PartListRoom(length));
-    if (!out || !scratch || !parts)
+    const bool listsParts = sink.ShowsParts();
+    PartCharset* parts =
+        listsParts ? ConvertMemoryUse::Parts(memory, PartListRoom(length)) : nullptr;
+    if (!out || !scratch || (listsParts && !parts))
         return ConvertStatus::kNoMemory;
     const BestReading best = ReadBest(text, length, {options.keepPlus}, out, scratch, parts);
     DecodedReading listed[kCharsetCount + 1];
@@ -169,11 +171,11 @@ ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOp
     CandidateMask candidates = 0;
     if (best.byParts) {
         DecodedReading& reading = listed[count++];
-        reading =
-            StandardReadingOf(best.parts ? parts[0].charset : kCharsetUtf8, out, best.reading);
+        reading = StandardReadingOf(parts && best.parts ? parts[0].charset : kCharsetUtf8, out,
+                                    best.reading);
         reading.byParts = true;
         reading.parts = parts;
-        reading.partCount = best.parts;
+        reading.partCount = parts ? best.parts : 0;
         candidates |= kCandidateParts;
     }
     for (int i = 0; i < best.wholeCount; ++i) {

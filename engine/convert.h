@@ -114,6 +114,11 @@ public:
     // Room of `size` bytes in which the next kUtf8 reading may be made (an
     // output buffer, say), or null for the call's own.
     virtual char* ReadingRoom(size_t) { return nullptr; }
+    // Standard rules: whether the parts of a reading part by part are shown
+    // (its label, a list of their charsets). When not, the call keeps no list
+    // of them, which for a long line is about as long as the reading: the
+    // reading's `parts` is null and `partCount` 0.
+    virtual bool ShowsParts() const { return true; }
     // One reading, valid until the next. False stops the call (kStopped).
     // By standard rules a reading made in the call's own room (ReadingRoom
     // null) stays valid until the next call with the same ConvertMemory.
