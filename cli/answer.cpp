@@ -72,7 +72,7 @@ bool AnswerText(AnswerContext& context, const char* text, size_t length, bool ma
         text += 3;
         length -= 3;
     }
-    if (DecodesInPieces(context, text, length)) {
+    if (length >= kLongText && DecodesInPieces(context, text, length)) {
         context.row.Clear();
         return AnswerDecodeInPieces(context, text, length);
     }

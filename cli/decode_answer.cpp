@@ -412,12 +412,11 @@ bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
 
 // ---- A long text piece by piece ----
 
-// A text at least this long is read in pieces of about kTextPiece bytes where
+// A text at least kLongText long is read in pieces of about kTextPiece bytes where
 // the engine allows it (ReadsInPieces), so that neither its readings nor a
 // well-formed copy of it are held whole beside it: a detection scans the
 // pieces first, then each candidate's reading is made and written piece by
 // piece.
-constexpr size_t kLongText = 1 << 20;
 constexpr size_t kTextPiece = 1 << 16;
 
 // The pieces of a long text as the engine takes them (PieceReadAlone), each

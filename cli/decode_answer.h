@@ -15,6 +15,9 @@ bool AnswerDecode(AnswerContext& context, const char* text, size_t length);
 // with nothing written or counted, when they are to be answered one by one.
 bool AnswerDecodedLines(AnswerContext& context, const char* lines, size_t length, size_t breaks);
 
+// A text at least this long may be read piece by piece (DecodesInPieces).
+constexpr size_t kLongText = 1 << 20;
+
 // Whether a text of `length` bytes is read piece by piece, so that a long
 // line takes little more memory than itself: decode in UTF-8 mode as the
 // engine allows it (ReadsInPieces) of a text of 1 MiB or more; by standard
