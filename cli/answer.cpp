@@ -72,6 +72,10 @@ bool AnswerText(AnswerContext& context, const char* text, size_t length, bool ma
         text += 3;
         length -= 3;
     }
+    if (length >= kLongText && DecodesInPieces(context, text, length)) {
+        context.row.Clear();
+        return AnswerDecodeInPieces(context, text, length);
+    }
     const char* input = TakeInput(context, text, &length);
     if (!input)
         return false;

@@ -33,10 +33,9 @@ struct AnswerContext {
     ConvertMemory memory;          // the engine's, kept so that lines cost no allocation
     GrowableBuffer<char> input;    // an input made well-formed, or its test
     GrowableBuffer<char> reading;  // one reading of a --tsv row
-    // Standard rules, --tsv: each charset's column, the reading part by part,
-    // the readings' names and the parts' charsets, gathered as the readings
+    // Standard rules, --tsv: the readings' names, gathered as the readings
     // come, best first.
-    TextBuilder columns[kCharsetCount + 3];
+    TextBuilder names;
 };
 
 // Names on standard error one character that an Encode run could not write as

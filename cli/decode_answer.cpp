@@ -8,6 +8,7 @@
 
 #include "terminal.h"
 #include "tsv_field.h"
+#include "unicode_readings.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ public:
     LineReadings(AnswerContext& context, OutputDisplay& display, bool bestAlone, bool ownRoom)
         : ReadingComposer(display, kAnswerLineBreak, kAnswerLineBreakLength),
           context_(context),
+          display_(display),
           bestAlone_(bestAlone),
           ownRoom_(ownRoom) {}
 
@@ -121,6 +123,8 @@ public:
         ReadingComposer::Chosen(CandidateChoice{kCandidateUtf8, choice.detected});
         return bestAlone_ ? choice.candidates : OneLineChoice(context_, choice.candidates);
     }
+    // A one-line answer has no label.
+    bool ShowsParts() const override { return !bestAlone_ && !context_.options.oneLine; }
     char* ReadingRoom(size_t size) override {
         if (ownRoom_)
             return nullptr;
@@ -139,8 +143,29 @@ public:
     }
     bool SingleLine() const { return !several(); }
 
+    // A reading written piece by piece (AnswerDecodeInPieces): what Take
+    // writes before its text, then its counts and what Take writes behind it.
+    void BeginPieces(CharsetIndex charset) {
+        if (several()) {
+            const char* label = ReadingLabel(charset);
+            context_.out.Append(label, std::strlen(label));
+        }
+    }
+    void Piece(const char* text, size_t length) {
+        if (several())
+            display_.Append(text, length);
+        else
+            display_.Replace(text, length);  // a one-line answer's breaks made visible
+    }
+    void EndPieces(const DecodedReading& whole) {
+        CountShown(context_, whole);
+        if (several())
+            context_.out.Append(kAnswerLineBreak, kAnswerLineBreakLength);
+    }
+
 private:
     AnswerContext& context_;
+    OutputDisplay& display_;
     bool bestAlone_;
     bool ownRoom_;  // readings are made in the engine's room, then written
     bool failed_ = false;
@@ -220,6 +245,17 @@ public:
         ++columns_;
         return !failed_;
     }
+    // A reading written piece by piece (AnswerDecodeInPieces), as Take writes it.
+    void BeginPieces(CharsetIndex charset) {
+        Columns(charset);
+        Keep(context_.row.Append("\t"));
+    }
+    void Piece(const char* text, size_t length) { Keep(AppendLongField(context_, text, length)); }
+    void EndPieces(const DecodedReading& whole) {
+        CountReading(context_, whole);
+        context_.counts.of[kReadingLacked] += whole.lacked;
+        ++columns_;
+    }
     // The empty columns up to those of `charset`; all of them for kCharsetCount.
     void Columns(int charset) {
         for (; columns_ < charset; ++columns_)
@@ -238,16 +274,16 @@ private:
 // A --tsv row by standard rules: the text, the readings' names best first
 // (a reading part by part named by its parts' charsets, "UTF8+SJIS"), a
 // column per charset, then each part's charset in the order of the text and
-// the reading part by part.
+// the reading part by part. The readings come best first and the columns go
+// in the order of the charsets, so each reading is kept where the engine
+// made it (it stays there until the next call) and its column written from
+// there at the end, a long one piece by piece: a long line's row is never
+// held beside its readings.
 class StandardRowReadings final : public DecodeSink {
 public:
     StandardRowReadings(AnswerContext& context, bool bestAlone)
-        : context_(context),
-          bestAlone_(bestAlone),
-          names_(context.columns[kCharsetCount + 1]),
-          parts_(context.columns[kCharsetCount + 2]) {
-        for (TextBuilder& column : context_.columns)
-            column.Clear();
+        : context_(context), bestAlone_(bestAlone), names_(context.names) {
+        names_.Clear();
     }
 
     CandidateMask Chosen(const CandidateChoice& choice) override {
@@ -262,13 +298,7 @@ public:
         char label[kLongestPartsLabel + 1];
         size_t labelLength = LabelOf(reading, label) - 2;  // without ": "
         Keep(names_.Append(names_.length() ? " " : "") && names_.Append(label, labelLength));
-        TextBuilder& column = context_.columns[reading.byParts ? kCharsetCount : reading.charset];
-        Keep(AppendTsvField(TerminalEncoding::kUtf8, reading.text, reading.length, column));
-        if (reading.byParts) {
-            for (size_t i = 0; i < reading.partCount; ++i)
-                Keep(parts_.Append(i ? " " : "") &&
-                     parts_.Append(CharsetName(reading.parts[i].charset)));
-        }
+        held_[reading.byParts ? kCharsetCount : reading.charset] = reading;
         return !failed_;
     }
     // The columns behind the text; the same empty ones when nothing was read.
@@ -276,23 +306,28 @@ public:
         TextBuilder& row = context_.row;
         Keep(row.Append("\t") && AppendRowPiece(context_, names_.text(), names_.length()));
         for (int i = 0; i < kCharsetCount; ++i)
-            Keep(row.Append("\t") && AppendRowPiece(context_, context_.columns[i].text(),
-                                                    context_.columns[i].length()));
-        Keep(row.Append("\t") && AppendRowPiece(context_, parts_.text(), parts_.length()) &&
-             row.Append("\t") &&
-             AppendRowPiece(context_, context_.columns[kCharsetCount].text(),
-                            context_.columns[kCharsetCount].length()));
+            Keep(row.Append("\t") && Column(held_[i]));
+        Keep(row.Append("\t"));
+        const DecodedReading& byParts = held_[kCharsetCount];
+        for (size_t i = 0; i < byParts.partCount && !failed_; ++i) {
+            Keep(row.Append(i ? " " : "") && row.Append(CharsetName(byParts.parts[i].charset)));
+            PassLongRow(context_);
+        }
+        Keep(row.Append("\t") && Column(byParts));
         return !failed_;
     }
     bool failed() const { return failed_; }
 
 private:
     void Keep(bool done) { failed_ = failed_ || !done; }
+    bool Column(const DecodedReading& reading) {
+        return !reading.text || AppendLongField(context_, reading.text, reading.length);
+    }
 
     AnswerContext& context_;
     bool bestAlone_;
     TextBuilder& names_;
-    TextBuilder& parts_;
+    DecodedReading held_[kCharsetCount + 1] = {};
     bool failed_ = false;
 };
 
@@ -375,7 +410,173 @@ bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
     return found == breaks;
 }
 
+// ---- A long text piece by piece ----
+
+// A text at least kLongText long is read in pieces of about kTextPiece bytes where
+// the engine allows it (ReadsInPieces), so that neither its readings nor a
+// well-formed copy of it are held whole beside it: a detection scans the
+// pieces first, then each candidate's reading is made and written piece by
+// piece.
+constexpr size_t kTextPiece = 1 << 16;
+
+// The pieces of a long text as the engine takes them (PieceReadAlone), each
+// made well-formed UTF-8 as a whole text is (its U+FFFD counted on the first
+// pass), with a zero behind it; on the first pass of a --tsv row each is
+// also written as the text's column.
+class TextPieces {
+public:
+    TextPieces(AnswerContext& context, const char* text, size_t length, bool column)
+        : context_(context), text_(text), length_(length), column_(column) {}
+
+    // The next piece, or null after the last or when memory ran out.
+    const char* Next(size_t* length) {
+        if (at_ >= length_ || failed_)
+            return nullptr;
+        size_t size =
+            PieceReadAlone(text_ + at_, length_ - at_, kTextPiece, context_.decodeOptions);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text_ + at_);
+        at_ += size;
+        const bool wellFormed = WellFormedUtf8Length(bytes, size) == size;
+        char* room = context_.input.Room(wellFormed ? size + 1 : UnicodeReadingRoom(size));
+        if (!room) {
+            failed_ = true;
+            return nullptr;
+        }
+        if (wellFormed) {
+            std::memcpy(room, bytes, size);
+            room[size] = '\0';
+        } else {
+            const UnicodeReading reading = ReadUnicode(kCharsetUtf8, bytes, size, room);
+            if (firstPass_)
+                context_.counts.of[kInputIllFormed] += reading.replacements;
+            size = reading.length;
+        }
+        if (firstPass_ && column_ && !AppendLongField(context_, room, size)) {
+            failed_ = true;
+            return nullptr;
+        }
+        *length = size;
+        return room;
+    }
+    static const char* NextOf(void* pieces) {
+        size_t length;
+        return static_cast<TextPieces*>(pieces)->Next(&length);
+    }
+    void Again() {
+        at_ = 0;
+        firstPass_ = false;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    AnswerContext& context_;
+    const char* text_;
+    size_t length_;
+    size_t at_ = 0;
+    bool column_;
+    bool firstPass_ = true;
+    bool failed_ = false;
+};
+
+// One piece's reading in one charset, handed on to `Readings` as it comes,
+// and summed into the whole reading's counts: what a box would show ends at
+// the first decoded zero, a --tsv column (`all`) goes on past it.
+template <typename Readings>
+class PieceReadings final : public DecodeSink {
+public:
+    PieceReadings(Readings& readings, CharsetIndex charset, bool all)
+        : readings_(readings), all_(all), whole_{charset, "", 0, 0, 0, 0, 0} {}
+
+    bool Take(const DecodedReading& reading) override {
+        const bool shown = whole_.shown == whole_.length;  // no zero met yet
+        if (shown || all_)
+            readings_.Piece(reading.text, all_ ? reading.length : reading.shown);
+        if (shown) {
+            whole_.shown += reading.shown;
+            whole_.lackedShown += reading.lackedShown;
+        }
+        whole_.length += reading.length;
+        whole_.replacements += reading.replacements;
+        whole_.lacked += reading.lacked;
+        whole_.zeros += reading.zeros;
+        return true;
+    }
+    const DecodedReading& whole() const { return whole_; }
+
+private:
+    Readings& readings_;
+    bool all_;
+    DecodedReading whole_;
+};
+
+// Each candidate that `readings` keeps, read piece by piece with that charset
+// selected, in the order of the charsets as Decode hands them.
+template <typename Readings>
+bool ReadPieces(AnswerContext& context, TextPieces& pieces, const CandidateChoice& choice,
+                Readings& readings, bool all) {
+    const CandidateMask kept = readings.Chosen(choice);
+    DecodeOptions options = context.decodeOptions;
+    options.autoDetect = false;
+    for (int i = 0; i < kCharsetCount; ++i) {
+        options.selected = static_cast<CharsetIndex>(i);
+        if (!(kept & CandidateOf(options.selected)))
+            continue;
+        readings.BeginPieces(options.selected);
+        PieceReadings<Readings> reading(readings, options.selected, all);
+        pieces.Again();
+        size_t length;
+        while (const char* piece = pieces.Next(&length))
+            if (Decode(piece, length, options, reading, &context.memory) != ConvertStatus::kDone)
+                return false;
+        if (pieces.failed())
+            return false;
+        readings.EndPieces(reading.whole());
+    }
+    return true;
+}
+
 }  // namespace
+
+bool DecodesInPieces(const AnswerContext& context, const char* text, size_t length) {
+    DecodeLayout layout;
+    if (context.options.command != CliCommand::kDecode || length < kLongText ||
+        !ReadsInPieces(context.decodeOptions) || !PlanDecode(static_cast<int64_t>(length), &layout))
+        return false;
+    // By standard rules: a --tsv row is made whole; and the non-ASCII bytes
+    // of a text that is not UTF-8 are raw bytes, which no piece can tell.
+    return !Standard(context) ||
+           (!context.options.tsv &&
+            WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length) == length);
+}
+
+bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t length) {
+    const DecodeOptions& options = context.decodeOptions;
+    const bool tsv = context.options.tsv;
+    TextPieces pieces(context, text, length, tsv);
+    const CandidateChoice choice = ChooseCandidatesInPieces(&TextPieces::NextOf, &pieces,
+                                                            options.autoDetect, options.selected);
+    if (pieces.failed())
+        return false;
+    if (tsv) {
+        RowReadings row(context);
+        if (!ReadPieces(context, pieces, choice, row, true))
+            return false;
+        row.Columns(kCharsetCount);
+        if (row.failed() || !context.row.Append(kAnswerLineBreak, kAnswerLineBreakLength))
+            return false;
+        context.out.Append(context.row.text(), context.row.length());
+        return true;
+    }
+    const bool standard = Standard(context);
+    const bool bestAlone = standard && BestAlone(context);
+    OutputDisplay display(context.out, standard && (bestAlone || context.options.oneLine));
+    LineReadings lines(context, display, bestAlone, false);
+    if (!ReadPieces(context, pieces, choice, lines, false))
+        return false;
+    if (lines.SingleLine())
+        Line(context);
+    return true;
+}
 
 bool AnswerDecodedLines(AnswerContext& context, const char* lines, size_t length, size_t breaks) {
     JoinedReading joined(context.out);

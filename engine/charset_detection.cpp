@@ -392,15 +392,17 @@ ScanEnd ScanFrom(const char*& p, const char* end, Scan& scan, Sink& sink) {
 // stops at the end of the text, at an escape cut by the end, or at a "%u"
 // escape, and tells where with `*stop`.
 template <typename Sink>
-int ScanText(const char* text, Sink& sink, const char** stop) {
-    Scan scan;
-    const char* p = text;
-    const char* const textEnd = text + std::strlen(text);
+ScanEnd ScanPiece(const char*& p, Scan& scan, Sink& sink) {
+    const char* const textEnd = p + std::strlen(p);
     ScanEnd end;
     do
         end = ScanFrom(p, textEnd, scan, sink);
     while (end == ScanEnd::kRuledOut);
-    *stop = p;
+    return end;
+}
+
+// The result of a scan that ended so.
+int ResultOf(const Scan& scan, ScanEnd end) {
     if (end == ScanEnd::kUnitEscape)
         return static_cast<int>(kCandidateUtf16);
     if (scan.escapes == 0)
@@ -408,6 +410,15 @@ int ScanText(const char* text, Sink& sink, const char** stop) {
     if (!(scan.escapes & 0x80))
         return -1;
     return static_cast<int>(scan.Survivors(end == ScanEnd::kCutEscape));
+}
+
+template <typename Sink>
+int ScanText(const char* text, Sink& sink, const char** stop) {
+    Scan scan;
+    const char* p = text;
+    const ScanEnd end = ScanPiece(p, scan, sink);
+    *stop = p;
+    return ResultOf(scan, end);
 }
 
 struct NoSink {
@@ -438,6 +449,19 @@ int DetectCharset(const char* text) {
     NoSink sink;
     const char* stop;
     return ScanText(text, sink, &stop);
+}
+
+int DetectCharsetInPieces(const char* (*next)(void* context), void* context) {
+    NoSink sink;
+    Scan scan;
+    ScanEnd end = ScanEnd::kTextEnd;
+    // A "%u" escape decides, but every piece is still asked for, so that a
+    // caller may do with each what it does; an escape cut by the end can only
+    // be the last piece's.
+    while (const char* p = next(context))
+        if (end != ScanEnd::kUnitEscape)
+            end = ScanPiece(p, scan, sink);
+    return ResultOf(scan, end);
 }
 
 DecodingDetection DetectCharsetDecoding(const char* text, uint8_t* out) {

@@ -25,3 +25,9 @@ struct DecodingDetection {
 };
 
 DecodingDetection DetectCharsetDecoding(const char* text, uint8_t* out);
+
+// DetectCharset of a long text handed in pieces: `next` gives the next piece,
+// zero-terminated, or null after the last; every piece is asked for. The pieces are cut where no
+// escape reaches across a cut (PieceReadAlone, convert.h), so that the scan of the pieces one
+// behind another is the scan of the whole text, whose copy need not be held.
+int DetectCharsetInPieces(const char* (*next)(void* context), void* context);

@@ -1,9 +1,11 @@
 #include "convert.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "best_reading.h"
+#include "percent_step.h"
 #include "charset_detection.h"
 #include "shown_reading.h"
 #include "unicode_encode.h"
@@ -158,8 +160,10 @@ ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOp
                                  DecodeSink& sink, ConvertMemory& memory) {
     char* out = ConvertMemoryUse::Room(memory, BestReadingRoom(length));
     char* scratch = ConvertMemoryUse::Scratch(memory, BestReadingScratchRoom(length));
-    PartCharset* parts = ConvertMemoryUse::Parts(memory, PartListRoom(length));
-    if (!out || !scratch || !parts)
+    const bool listsParts = sink.ShowsParts();
+    PartCharset* parts =
+        listsParts ? ConvertMemoryUse::Parts(memory, PartListRoom(length)) : nullptr;
+    if (!out || !scratch || (listsParts && !parts))
         return ConvertStatus::kNoMemory;
     const BestReading best =
         ReadBestCandidates(text, length, {options.keepPlus}, out, scratch, parts);
@@ -168,11 +172,11 @@ ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOp
     CandidateMask candidates = 0;
     if (best.byParts) {
         DecodedReading& reading = listed[count++];
-        reading =
-            StandardReadingOf(best.parts ? parts[0].charset : kCharsetUtf8, out, best.reading);
+        reading = StandardReadingOf(parts && best.parts ? parts[0].charset : kCharsetUtf8, out,
+                                    best.reading);
         reading.byParts = true;
         reading.parts = parts;
-        reading.partCount = best.parts;
+        reading.partCount = parts ? best.parts : 0;
         candidates |= kCandidateParts;
     }
     for (int i = 0; i < best.wholeCount; ++i) {
@@ -284,6 +288,70 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
         ++*lines;
     }
     return start;
+}
+
+// ---- A long text in pieces ----
+
+bool ReadsInPieces(const DecodeOptions& options) {
+    return options.form == TextForm::kUtf8 &&
+           (options.rules == DecodeRules::kWindow || !options.autoDetect);
+}
+
+namespace {
+
+// A step of the window's percent-decoding starts at text[at] when no "%"
+// lies among the five bytes before it: none reaches it ("%uXXXX" reads five).
+bool StartsAStep(const char* text, size_t at) {
+    return at >= 5 && !std::memchr(text + at - 5, '%', 5);
+}
+
+bool IsAscii(const char* text, size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i)
+        if (static_cast<uint8_t>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+}  // namespace
+
+size_t PieceReadAlone(const char* text, size_t length, size_t least, const DecodeOptions& options) {
+    // Standard rules: an escape is "%" and two digits, or in the UTF16 reading
+    // "%u" and four, which the window's steps may not see where a "%" of
+    // theirs took the "%" as a character.
+    const size_t standardReach =
+        options.rules == DecodeRules::kStandard ? (options.selected == kCharsetUtf16 ? 6 : 3) : 0;
+    if (length <= least)
+        return length;
+    // The steps are followed from one that surely starts near `least`, or
+    // else from the piece's start.
+    size_t at = 0;
+    for (size_t near = least; near < length && near < least + 256; ++near) {
+        if (StartsAStep(text, near)) {
+            at = near;
+            break;
+        }
+    }
+    uint8_t decoded[2];
+    while (at < length) {
+        const char* p = text + at;
+        const bool escape = *p == '%';
+        const size_t bytes = PercentDecodeStep(p, decoded);
+        const size_t end = static_cast<size_t>(p - text);
+        if (escape && !IsAscii(text, at, end)) {
+            // The text made well-formed may hold other bytes there, and its
+            // steps other bounds: followed again from where one surely starts.
+            for (at = end; at < length && !StartsAStep(text, at); ++at) {
+            }
+            continue;
+        }
+        if (end >= least && bytes == 1 && decoded[0] != 0 && decoded[0] < 0x40 &&
+            static_cast<uint8_t>(text[end - 1]) < 0x80 &&
+            !std::memchr(text + end - std::min(end, standardReach), '%',
+                         std::min(end, standardReach)))
+            return end;
+        at = end;
+    }
+    return length;
 }
 
 // ---- Encode ----

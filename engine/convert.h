@@ -114,7 +114,14 @@ public:
     // Room of `size` bytes in which the next kUtf8 reading may be made (an
     // output buffer, say), or null for the call's own.
     virtual char* ReadingRoom(size_t) { return nullptr; }
+    // Standard rules: whether the parts of a reading part by part are shown
+    // (its label, a list of their charsets). When not, the call keeps no list
+    // of them, which for a long line is about as long as the reading: the
+    // reading's `parts` is null and `partCount` 0.
+    virtual bool ShowsParts() const { return true; }
     // One reading, valid until the next. False stops the call (kStopped).
+    // By standard rules a reading made in the call's own room (ReadingRoom
+    // null) stays valid until the next call with the same ConvertMemory.
     virtual bool Take(const DecodedReading& reading) = 0;
 
 protected:
@@ -153,6 +160,35 @@ bool ReadsLinesAsOne(const DecodeOptions& options);
 // the shown part (`shown`) of the whole reading, where it ends that of its
 // line alone; a reading with cutAtZero() is to be answered line by line.
 size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options, size_t* lines);
+
+// ---- A long text in pieces ----
+
+// Whether Decode with `options` may read a long text piece by piece: UTF-8
+// text (TextForm::kUtf8) by the window's rules, or by standard rules with a
+// charset selected (a text that is well-formed UTF-8: the non-ASCII bytes of
+// one that is not are raw bytes, a property of the whole). The window's
+// percent-decoding reads no further than the two characters behind a "%"
+// (five with "%u"), the standard one than an escape's own; and the readings
+// wait for nothing across a decoded byte from 0x01 to 0x3F: a Shift_JIS or
+// EUC-JP lead byte or the start of a UTF-8 sequence before it forms no
+// character with it, or ends there and reads it again, and such a byte is
+// no lead byte itself; a UTF-16 unit of it is no surrogate.
+bool ReadsInPieces(const DecodeOptions& options);
+
+// The length of a piece of `text` (`length` bytes, a zero behind them, at a
+// place where a step of the percent-decoding starts), `least` bytes or a
+// little more, that ends where nothing is read across: behind a plain
+// character or a "%XX" escape that decodes to a byte from 0x01 to 0x3F,
+// with no escape across the cut, in the text as it is and made well-formed
+// alike; by standard rules behind a plain character, with no "%" among the
+// bytes before it that could start an escape across the cut. Decode of the
+// piece with `options` (a charset selected), then of what follows, gives
+// the readings of the whole one behind the other, their counts summed;
+// DetectCharsetInPieces scans such pieces as the whole; and the UTF-8
+// reading of the text's own bytes (as the command line makes a text
+// well-formed) is that of the pieces one behind another. `length` when no
+// such piece ends before the text.
+size_t PieceReadAlone(const char* text, size_t length, size_t least, const DecodeOptions& options);
 
 // The steps of Decode below the work area, for the window's command, which
 // reads its box straight into an area planned by PlanDecode (at

@@ -42,6 +42,15 @@ CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIn
     return ChoiceOf(autoDetect ? DetectCharset(encoded) : 0, selected);
 }
 
+CandidateChoice ChooseCandidatesInPieces(const char* (*next)(void* context), void* context,
+                                         bool autoDetect, CharsetIndex selected) {
+    if (autoDetect)
+        return ChoiceOf(DetectCharsetInPieces(next, context), selected);
+    while (next(context)) {
+    }
+    return ChoiceOf(0, selected);
+}
+
 const char* ReadingLabel(CharsetIndex charset) {
     static const char* const kLabels[kCharsetCount] = {"SJIS: ", "EUC: ", "UTF8: ", "UTF16: "};
     return kLabels[charset];

@@ -34,6 +34,11 @@ struct CandidateChoice {
 // above zero); otherwise, or when it does not, the selected encoding alone.
 CandidateChoice ChooseCandidates(const char* encoded, bool autoDetect, CharsetIndex selected);
 
+// ChooseCandidates of a long text handed in pieces, as DetectCharsetInPieces
+// takes them (every piece is asked for, even without `autoDetect`).
+CandidateChoice ChooseCandidatesInPieces(const char* (*next)(void* context), void* context,
+                                         bool autoDetect, CharsetIndex selected);
+
 // "SJIS: ", "EUC: ", "UTF8: " or "UTF16: ".
 const char* ReadingLabel(CharsetIndex charset);
 

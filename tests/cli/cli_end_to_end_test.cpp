@@ -459,4 +459,69 @@ TEST(CliEndToEnd, LinesAnsweredTogetherAsEachAlone) {
     }
 }
 
+// A line of 1 MiB or more is read piece by piece by the window's rules: its
+// answer is that of its two halves one behind the other, each short enough to
+// be read whole, when the first ends where nothing reads across (five letters
+// and a "/"). Escapes of every sort lie across the pieces' bounds in the
+// first half; the second holds none that may decode to a zero, which ends
+// what is shown of the whole line's reading.
+TEST(CliEndToEnd, LongLineReadInPiecesAsItsHalvesWhole) {
+    static const char* const kPieces[] = {
+        "%E6%97%A5", "%82%A0", "%A4%A2", "%8F%B0%A1", "%u3042",      "%41",  "a b",
+        "+",         "=",      "%25",    "%2B",       "あ",          "\x82", "\xE3\x81",
+        "\xA0",      "\r",     "%0A",    "%82",       "%E3",         "/",    "?q=",
+        "%2F",       "&",      "%8E",    "%3F",       "%",           "%4",   "%G1",
+        "%u30",      "%%41",   "%uD800", "%uDC00",    "%uD83D%uDE00"};
+    constexpr size_t kWithoutZero = 25;  // the pieces before "%" decode to no zero
+    std::mt19937 random(1103);
+    auto half = [&](size_t size, size_t kinds) {
+        std::string text;
+        while (text.size() < size)
+            text += kPieces[random() % kinds];
+        return text;
+    };
+    const std::string first = half(600000, sizeof kPieces / sizeof kPieces[0]) + "abcde/";
+    const std::string second = half(600000, kWithoutZero);
+    const std::string line = first + second;
+    ASSERT_GE(line.size(), size_t{1} << 20);
+    const std::string cutAtZero =
+        "varnoke-cli: readings that a decoded zero byte ends (the desktop program shows them up "
+        "to it)";
+    for (const char* charset : {"sjis", "euc", "utf8", "utf16"}) {
+        const std::vector<std::string> args = {"decode", "--rules", "window", "-c", charset};
+        const RunResult whole = RunProgram(args, line + "\n");
+        const RunResult a = RunProgram(args, first + "\n"), b = RunProgram(args, second + "\n");
+        std::map<std::string, unsigned long long> counts = ReportedCounts(a.err);
+        const std::string shown =
+            counts.count(cutAtZero) ? a.out : a.out.substr(0, a.out.size() - 1) + b.out;
+        EXPECT_TRUE(whole.out == shown) << charset;
+        for (const auto& count : ReportedCounts(b.err))
+            counts[count.first] += count.second;
+        EXPECT_EQ(ReportedCounts(whole.err), counts) << charset;
+        EXPECT_EQ(whole.status, std::max(a.status, b.status)) << charset;
+
+        // A --tsv row: each column of the line is those of its halves.
+        std::vector<std::string> tsv = args;
+        tsv.push_back("--tsv");
+        auto columns = [&](const std::string& input) {
+            std::vector<std::string> fields;
+            std::istringstream row(RunProgram(tsv, input + "\n").out);
+            for (std::string field; std::getline(row, field, '\t');)
+                fields.push_back(field);
+            return fields;
+        };
+        const std::vector<std::string> wholeRow = columns(line), rowA = columns(first),
+                                       rowB = columns(second);
+        ASSERT_EQ(wholeRow.size(), 6u) << charset;
+        ASSERT_EQ(rowA.size(), 6u);
+        ASSERT_EQ(rowB.size(), 6u);
+        EXPECT_EQ(wholeRow[1], rowA[1]) << charset;  // the candidates' names
+        for (size_t i : {0, 2, 3, 4, 5}) {
+            // The last column holds the row's line break.
+            const std::string a = i == 5 ? rowA[i].substr(0, rowA[i].size() - 1) : rowA[i];
+            EXPECT_TRUE(wholeRow[i] == a + rowB[i]) << charset << ", column " << i;
+        }
+    }
+}
+
 }  // namespace

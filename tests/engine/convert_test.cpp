@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "charset_detection.h"
 #include "code_page_runs.h"
+#include "unicode_readings.h"
 #include "visible_bytes.h"
 #include "work_buffer.h"
 
@@ -400,6 +404,127 @@ TEST(Convert, LinesReadAsOneReadAsEachLineAlone) {
         if (HasFailure())
             break;
     }
+}
+
+// The pieces of a text as PieceReadAlone cuts it, each zero-terminated.
+std::vector<std::string> PiecesOf(const std::string& text, size_t least,
+                                  const DecodeOptions& options) {
+    std::vector<std::string> pieces;
+    for (size_t at = 0; at < text.size();) {
+        const size_t size = PieceReadAlone(text.data() + at, text.size() - at, least, options);
+        EXPECT_GT(size, 0u);
+        pieces.push_back(text.substr(at, size));
+        at += size;
+    }
+    return pieces;
+}
+
+const char* NextPiece(void* context) {
+    auto* pieces = static_cast<std::pair<const std::vector<std::string>*, size_t>*>(context);
+    return pieces->second < pieces->first->size() ? (*pieces->first)[pieces->second++].c_str()
+                                                  : nullptr;
+}
+
+// The UTF-8 reading of a text's own bytes: the text made well-formed.
+std::string WellFormed(const std::string& text) {
+    std::string made(UnicodeReadingRoom(text.size()), '\0');
+    made.resize(ReadUnicode(kCharsetUtf8, reinterpret_cast<const uint8_t*>(text.data()),
+                            text.size(), &made[0])
+                    .length);
+    return made;
+}
+
+// Each charset's reading of the pieces one behind another against that of
+// the whole, and the detection over them against that of the whole.
+void CheckReadInPieces(const std::string& text, const std::vector<std::string>& pieces,
+                       CharsetIndex charset, ConvertMemory& memory,
+                       DecodeRules rules = DecodeRules::kWindow, bool keepPlus = false) {
+    const DecodeOptions options{false, charset, TextForm::kUtf8, rules, keepPlus};
+    Recorder wholeRecorder;
+    ASSERT_EQ(Decode(text.c_str(), text.size(), options, wholeRecorder), ConvertStatus::kDone);
+    const Seen& whole = wholeRecorder.seen;
+    {
+        std::string read;
+        size_t replacements = 0, zeros = 0;
+        for (const std::string& piece : pieces) {
+            Recorder recorder;
+            ASSERT_EQ(Decode(piece.c_str(), piece.size(), options, recorder, &memory),
+                      ConvertStatus::kDone);
+            read += recorder.seen.texts.at(0);
+            replacements += recorder.seen.readings.at(0).replacements;
+            zeros += recorder.seen.readings.at(0).zeros;
+        }
+        EXPECT_EQ(Visible(read), Visible(whole.texts.at(0)))
+            << Visible(text) << " in " << CharsetName(charset);
+        EXPECT_EQ(replacements, whole.readings.at(0).replacements) << Visible(text);
+        EXPECT_EQ(zeros, whole.readings.at(0).zeros) << Visible(text);
+        if (rules == DecodeRules::kStandard)
+            return;  // no detection
+        std::pair<const std::vector<std::string>*, size_t> next{&pieces, 0};
+        const CandidateChoice choice = ChooseCandidatesInPieces(&NextPiece, &next, true, charset);
+        const CandidateChoice wholeChoice = ChooseCandidates(text.c_str(), true, charset);
+        EXPECT_EQ(choice.candidates, wholeChoice.candidates) << Visible(text);
+        EXPECT_EQ(choice.detected, wholeChoice.detected) << Visible(text);
+        EXPECT_EQ(next.second, pieces.size());
+    }
+}
+
+// A long text by the window's rules in UTF-8 is read piece by piece: each
+// charset's readings of the pieces, one behind another, are its reading of
+// the whole, with the same U+FFFD; the detection over the pieces is that of
+// the whole; and so is the UTF-8 reading of the text's own bytes. Cut short
+// pieces, so that a cut falls beside every sort of escape.
+TEST(Convert, PiecesOfALongTextReadAsTheWhole) {
+    const char* const kinds[] = {
+        "%",      "%4",     "%41",          "%82",  "%A0",    "%a4",       "%E3",    "%81",
+        "%8E",    "%8F",    "%u",           "%u30", "%u3042", "%uD83D",    "%uDE00", "%u00",
+        "%uZZ",   "%00",    "%0A",          "%20",  "%3F",    "%G1",       "%%41",   "+",
+        "a",      "/",      "?q=",          "&",    "=",      "0",         "\x01",   "\t",
+        "\x82",   "\xA0",   "\xE3\x81\x82", "\xE3", "\r",     "%E6%97%A5", "%82%A0", "%A4%A2",
+        "%uDC00", "%C0%80", "%FF"};
+    std::mt19937 random(2419);
+    ConvertMemory memory;
+    for (int round = 0; round < 400; ++round) {
+        std::string text;
+        for (unsigned n = 20 + random() % 600; n > 0; --n)
+            text += kinds[random() % (sizeof kinds / sizeof kinds[0])];
+        const size_t least = 1 + random() % 40;
+        for (CharsetIndex charset : {kCharsetSjis, kCharsetEuc, kCharsetUtf8, kCharsetUtf16}) {
+            const std::vector<std::string> pieces =
+                PiecesOf(text, least, {false, charset, TextForm::kUtf8, DecodeRules::kWindow});
+            ASSERT_EQ(std::accumulate(pieces.begin(), pieces.end(), std::string()), text);
+            // The command line reads the pieces made well-formed, cut where
+            // the text as it is was cut.
+            std::vector<std::string> wellFormedPieces;
+            for (const std::string& piece : pieces)
+                wellFormedPieces.push_back(WellFormed(piece));
+            EXPECT_EQ(Visible(std::accumulate(wellFormedPieces.begin(), wellFormedPieces.end(),
+                                              std::string())),
+                      Visible(WellFormed(text)));
+            CheckReadInPieces(text, pieces, charset, memory);
+            CheckReadInPieces(WellFormed(text), wellFormedPieces, charset, memory);
+            // Standard rules read a text that is well-formed UTF-8 in pieces.
+            const bool keepPlus = random() % 2 == 0;
+            const DecodeOptions standard{false, charset, TextForm::kUtf8, DecodeRules::kStandard,
+                                         keepPlus};
+            CheckReadInPieces(WellFormed(text), PiecesOf(WellFormed(text), least, standard),
+                              charset, memory, DecodeRules::kStandard, keepPlus);
+        }
+        if (HasFailure())
+            break;
+    }
+    const DecodeOptions window{false, kCharsetSjis, TextForm::kUtf8, DecodeRules::kWindow};
+    // A text with no place to cut is one piece; a cut is never within
+    // "%uXXXX", and may follow an escape of a byte below 0x40.
+    EXPECT_EQ(PieceReadAlone("%82%A0%82%A0", 12, 1, window), 12u);
+    EXPECT_EQ(PieceReadAlone("abcdef/gh", 9, 1, window), 7u);
+    EXPECT_EQ(PieceReadAlone("ab/%uDE00/c", 11, 1, window), 10u);
+    EXPECT_EQ(PieceReadAlone("ab%2Fcd", 7, 1, window), 5u);
+    EXPECT_EQ(PieceReadAlone("%EC?q=%A5%C6?q=", 15, 1, window), 13u);
+    // By standard rules "%%82" holds an escape the window's steps do not see.
+    const DecodeOptions standard{false, kCharsetSjis, TextForm::kUtf8, DecodeRules::kStandard};
+    EXPECT_EQ(PieceReadAlone("%%82/%41%42", 11, 1, window), 4u);
+    EXPECT_EQ(PieceReadAlone("%%82/%41%42", 11, 1, standard), 5u);
 }
 
 TEST(Convert, KeptMemoryEncodesEachTextAsItEncodesAlone) {
