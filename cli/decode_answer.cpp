@@ -310,7 +310,7 @@ public:
         Keep(row.Append("\t"));
         const DecodedReading& byParts = held_[kCharsetCount];
         for (size_t i = 0; i < byParts.partCount && !failed_; ++i) {
-            Keep(row.Append(i ? " " : "") && row.Append(CharsetName(byParts.parts[i].charset)));
+            Keep(row.Append(i ? " " : "") && row.Append(CharsetName(byParts.parts[i].charset())));
             PassLongRow(context_);
         }
         Keep(row.Append("\t") && Column(byParts));

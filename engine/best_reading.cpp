@@ -353,7 +353,7 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                 if (parts)
                     parts[byParts.parts] =
                         PartCharset{static_cast<uint32_t>(start), static_cast<uint32_t>(partLength),
-                                    best.charset};
+                                    static_cast<uint32_t>(best.charset)};
                 ++byParts.parts;
             }
         }

@@ -15,12 +15,16 @@
 #include "standard_readings.h"
 
 // A part of the text that was read on its own: where it lies in the text,
-// and the charset it was read in. A long line has millions of parts: the
-// text read part by part is shorter than 4 GiB (Decode takes less).
+// and the charset it was read in. A long line has millions of parts, hence
+// eight bytes a part: the text read part by part is shorter than 1 GiB, as
+// Decode takes no longer one (PlanDecode).
 struct PartCharset {
-    uint32_t start, length;
-    CharsetIndex charset;
+    uint32_t start;
+    uint32_t length : 30;
+    uint32_t charsetIndex : 2;
+    CharsetIndex charset() const { return static_cast<CharsetIndex>(charsetIndex); }
 };
+static_assert(sizeof(PartCharset) == 8, "a long line's list of parts is 8 bytes a part");
 
 // A charset's reading of the whole text, in the scratch room, or in the best
 // reading's room when it is the best reading of a long text.

@@ -172,7 +172,7 @@ ConvertStatus DecodeStandardBest(const char* text, size_t length, const DecodeOp
     CandidateMask candidates = 0;
     if (best.byParts) {
         DecodedReading& reading = listed[count++];
-        reading = StandardReadingOf(parts && best.parts ? parts[0].charset : kCharsetUtf8, out,
+        reading = StandardReadingOf(parts && best.parts ? parts[0].charset() : kCharsetUtf8, out,
                                     best.reading);
         reading.byParts = true;
         reading.parts = parts;

@@ -19,7 +19,7 @@ size_t LabelOf(const DecodedReading& reading, char* out) {
     } else {
         CandidateMask named = 0;
         for (size_t i = 0; i < reading.partCount; ++i) {
-            const CharsetIndex charset = reading.parts[i].charset;
+            const CharsetIndex charset = reading.parts[i].charset();
             if (named & CandidateOf(charset))
                 continue;
             if (named)

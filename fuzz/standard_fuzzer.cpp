@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; same && best.byParts && i < best.parts; ++i)
         same = candidatesParts[i].start == parts[i].start &&
                candidatesParts[i].length == parts[i].length &&
-               candidatesParts[i].charset == parts[i].charset;
+               candidatesParts[i].charset() == parts[i].charset();
     for (int i = 0; same && i < best.wholeCount; ++i) {
         const WholeReading& whole = best.wholes[i];
         const WholeReading& other = candidates.wholes[i];

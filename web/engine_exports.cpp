@@ -126,7 +126,7 @@ private:
             const PartCharset& part = reading.parts[i];
             list[3 * i] = static_cast<uint32_t>(part.start);
             list[3 * i + 1] = static_cast<uint32_t>(part.start + part.length);
-            list[3 * i + 2] = part.charset;
+            list[3 * i + 2] = part.charset();
         }
         decodeAnswer.byParts = 1;
         decodeAnswer.partCount = static_cast<uint32_t>(reading.partCount);

@@ -92,9 +92,9 @@ TEST(BestReading, MixedTextIsReadPartByPart) {
     ASSERT_EQ(best.parts.size(), 2u);
     EXPECT_EQ(best.parts[0].start, 2u);
     EXPECT_EQ(best.parts[0].length, 9u);
-    EXPECT_EQ(best.parts[0].charset, kCharsetUtf8);
+    EXPECT_EQ(best.parts[0].charset(), kCharsetUtf8);
     EXPECT_EQ(best.parts[1].start, 14u);
-    EXPECT_EQ(best.parts[1].charset, kCharsetSjis);
+    EXPECT_EQ(best.parts[1].charset(), kCharsetSjis);
     EXPECT_EQ(best.best.reading.replacements, 0u);
 
     const Best path = ReadBestOf("/wiki/%E6%97%A5%E6%9C%AC?q=%C6%FC%CB%DC+%B8%EC");
@@ -141,7 +141,7 @@ TEST(BestReading, LongTextsReadAsShortOnesDo) {
     EXPECT_TRUE(mixed.best.byParts);
     EXPECT_EQ(mixed.best.reading.replacements, 0u);
     EXPECT_EQ(mixed.text.substr(mixed.text.size() - 10), "日本/あ");
-    EXPECT_EQ(mixed.parts.back().charset, kCharsetUtf8);
+    EXPECT_EQ(mixed.parts.back().charset(), kCharsetUtf8);
 }
 
 // A long line holds only the readings that can be shown: its best whole

@@ -215,9 +215,9 @@ TEST(Convert, StandardRulesHandTheReadingsBestFirst) {
     ASSERT_EQ(reading.partCount, 2u);
     EXPECT_EQ(reading.parts[0].start, 2u);
     EXPECT_EQ(reading.parts[0].length, 9u);
-    EXPECT_EQ(reading.parts[0].charset, kCharsetUtf8);
+    EXPECT_EQ(reading.parts[0].charset(), kCharsetUtf8);
     EXPECT_EQ(reading.parts[1].start, 14u);
-    EXPECT_EQ(reading.parts[1].charset, kCharsetSjis);
+    EXPECT_EQ(reading.parts[1].charset(), kCharsetSjis);
 }
 
 TEST(Convert, StandardRulesKeepPlusSelectedCharsetAndZeros) {
