@@ -365,14 +365,7 @@ private:
 // Whether the line breaks of a reading are only those between its lines:
 // a decoded one would be made visible within its line's answer.
 bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
-    if (std::memchr(reading.text, '\r', reading.length))
-        return false;
-    const char* const end = reading.text + reading.length;
-    size_t found = 0;
-    for (const char* p = reading.text;
-         found <= breaks && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-        ++found;
-    return found == breaks;
+    return LineFeedsWithoutCr(reading.text, reading.length) == breaks;
 }
 
 }  // namespace

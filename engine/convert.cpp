@@ -5,6 +5,7 @@
 
 #include "best_reading.h"
 #include "charset_detection.h"
+#include "kernels/kernels.h"
 #include "shown_reading.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
@@ -270,10 +271,20 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
     *lines = 0;
     if (!ReadsLinesAsOne(options))
         return 0;
+    const bool window = options.rules == DecodeRules::kWindow;
+    // Escaped lines are ASCII: their line feeds, zeros and other bytes are
+    // searched for in one pass, which ends at the first zero or non-ASCII byte.
+    if (!window) {
+        const kernels::LineFeeds found =
+            kernels::UnicodeChosenAtStart().findLineFeeds(text, length, true);
+        if (found.stop == length || text[found.stop] == '\0') {
+            *lines = found.count;
+            return found.end;
+        }
+    }
     size_t clean = WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length);
     if (const void* zero = std::memchr(text, '\0', clean))
         clean = static_cast<size_t>(static_cast<const char*>(zero) - text);
-    const bool window = options.rules == DecodeRules::kWindow;
     size_t start = 0;
     while (const void* lineFeed = std::memchr(text + start, '\n', clean - start)) {
         const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - text);
@@ -283,6 +294,12 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
         ++*lines;
     }
     return start;
+}
+
+size_t LineFeedsWithoutCr(const char* text, size_t length) {
+    const kernels::LineFeeds found =
+        kernels::UnicodeChosenAtStart().findLineFeeds(text, length, false);
+    return found.stop == length ? found.count : SIZE_MAX;
 }
 
 // ---- Encode ----

@@ -154,6 +154,11 @@ bool ReadsLinesAsOne(const DecodeOptions& options);
 // line alone; a reading with cutAtZero() is to be answered line by line.
 size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options, size_t* lines);
 
+// How many "\n" the `length` bytes of `text` hold, or SIZE_MAX when they hold
+// a CR: the reading of such lines is their answers one behind another when
+// its only line breaks are those between them.
+size_t LineFeedsWithoutCr(const char* text, size_t length);
+
 // The steps of Decode below the work area, for the window's command, which
 // reads its box straight into an area planned by PlanDecode (at
 // layout.textOffset). Makes code page readings (TextForm::kCodePage).

@@ -49,6 +49,17 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 // backslash or zero byte, and with `cp932` before its first byte from 0x80
 // on, copied to `out`; returns how many. Writes nothing past them.
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
+// The line feeds at the start of a text, searched for at once with the byte
+// that ends the search: with `asciiText` a zero byte or a byte from 0x80 on
+// (many lines read in one call, convert.cpp), without it a CR (the check of
+// their reading). `stop` is where that byte lies, or `length`; `count` the
+// "\n" before it, and `end` one past the last of them (0 when none).
+struct LineFeeds {
+    size_t stop;
+    size_t end;
+    size_t count;
+};
+using FindLineFeedsKernel = LineFeeds (*)(const char* text, size_t length, bool asciiText);
 
 namespace scalar {
 size_t PercentDecode(const char* text, uint8_t* out);
@@ -57,6 +68,7 @@ size_t EucToSjis(const uint8_t* euc, char* out, size_t room);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
+LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
 }  // namespace scalar
 
@@ -80,11 +92,13 @@ size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool
 size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx2
 namespace avx512 {  // BW and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
+LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx512
 #endif
 
@@ -111,6 +125,7 @@ struct UnicodeKernels {
     StandardPercentDecodeKernel standardPercentDecode;
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
     CopyTsvPlainRunKernel copyTsvPlainRun;
+    FindLineFeedsKernel findLineFeeds;
 };
 
 // The last, and widest, of the sets that this processor runs
