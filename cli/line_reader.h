@@ -16,7 +16,7 @@ enum class LineStatus { kLine, kEnd, kReadError, kNoMemory };
 
 class LineReader {
 public:
-    static constexpr size_t kDefaultChunk = 1 << 20;
+    static constexpr size_t kDefaultChunk = 1 << 17;
 
     explicit LineReader(ByteSource source, size_t chunk = kDefaultChunk);
     ~LineReader();

@@ -12,9 +12,8 @@ RunnableSets<UnicodeKernels> FindRunnable() {
     found.Add({"scalar", scalar::StandardPercentDecode, scalar::WellFormedUtf8Length,
                scalar::CopyTsvPlainRun, scalar::FindLineFeeds});
 #if VARNOKE_SSE2_KERNELS
-    found.Add(
-        {"sse2", sse2::StandardPercentDecode, sse2::WellFormedUtf8Length, scalar::CopyTsvPlainRun,
-               scalar::FindLineFeeds});
+    found.Add({"sse2", sse2::StandardPercentDecode, sse2::WellFormedUtf8Length,
+               scalar::CopyTsvPlainRun, scalar::FindLineFeeds});
 #endif
 #if VARNOKE_RUN_TIME_KERNELS
     const ProcessorSets& processor = SetsOfThisProcessor();

@@ -21,9 +21,9 @@ VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asc
         const uint64_t within = left >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, left);
         const __m512i bytes = _mm512_maskz_loadu_epi8(within, text + i);
         uint64_t feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-        const uint64_t stops = (_mm512_cmpeq_epi8_mask(bytes, stopByte) |
-                                (highStops & _mm512_movepi8_mask(bytes))) &
-                               within;
+        const uint64_t stops =
+            (_mm512_cmpeq_epi8_mask(bytes, stopByte) | (highStops & _mm512_movepi8_mask(bytes))) &
+            within;
         if (stops != 0)
             feeds = _bzhi_u64(feeds, static_cast<unsigned>(_tzcnt_u64(stops)));
         // Without a branch on the line feeds, which come every other block.
