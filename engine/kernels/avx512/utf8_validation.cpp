@@ -130,12 +130,18 @@ size_t ScanFromBlock(const uint8_t* text, size_t length, size_t start) {
 }  // namespace
 
 VARNOKE_AVX512 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {
+    // An escaped text is ASCII: its whole blocks are passed over first, in a
+    // loop of their own whose branch is foreseen. Then the block before is
+    // ASCII, which needs no more than zeros do.
+    size_t i = 0;
+    while (length - i >= 64 && _mm512_movepi8_mask(_mm512_loadu_si512(text + i)) == 0)
+        i += 64;
     __m512i previous = _mm512_setzero_si512();
     // Up to a block of zeros behind the text, so that a character cut at its
     // end is found, at a block's end too. No block is taken apart as ASCII:
     // in decoded text, ASCII and other blocks come in no order a branch
     // could foresee.
-    for (size_t i = 0; i <= length; i += 64) {
+    for (; i <= length; i += 64) {
         const size_t left = length - i;
         const __m512i input =
             left >= 64 ? _mm512_loadu_si512(text + i)
