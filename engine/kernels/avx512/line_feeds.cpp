@@ -1,6 +1,6 @@
-// The line feeds of a text and the byte that ends their search, 64 bytes at
-// a time with AVX-512 (BW), the last block by a masked load, which reads
-// nothing past the text. Compiled for AVX-512 function by function, and run
+// The line feeds of a text and the byte that ends their search, 256 bytes
+// at a time with AVX-512 (BW) where none ends it, then 64; the last line
+// feed found from the end back. Compiled for AVX-512 function by function, and run
 // only where the processor has it (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
 
@@ -11,29 +11,66 @@
 
 namespace kernels::avx512 {
 
+VARNOKE_AVX512 inline uint64_t WithinBlock(size_t left) {
+    return _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(left < 64 ? left : 64));
+}
+
+VARNOKE_AVX512 inline size_t FeedsIn(__m512i bytes) {
+    return static_cast<size_t>(
+        _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'))));
+}
+
 VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText) {
-    const __m512i stopByte = _mm512_set1_epi8(asciiText ? '\0' : '\r');
-    const uint64_t highStops = asciiText ? ~uint64_t{0} : 0;
-    size_t end = 0;  // kept in registers: the text might alias a LineFeeds
+    // A byte ends the search when, less `low`, it is at most `span`: with
+    // asciiText 0x80 and above, and zero, which wraps round to 0x80; else CR.
+    const __m512i low = _mm512_set1_epi8(static_cast<char>(asciiText ? 0x80 : '\r'));
+    const __m512i span = _mm512_set1_epi8(static_cast<char>(asciiText ? 0x80 : 0));
     size_t count = 0;
-    for (size_t i = 0; i < length; i += 64) {
-        const size_t left = length - i;
-        const uint64_t within = left >= 64 ? ~uint64_t{0} : _bzhi_u64(~uint64_t{0}, left);
-        const __m512i bytes = _mm512_maskz_loadu_epi8(within, text + i);
-        uint64_t feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
-        const uint64_t stops =
-            (_mm512_cmpeq_epi8_mask(bytes, stopByte) | (highStops & _mm512_movepi8_mask(bytes))) &
-            within;
-        if (stops != 0)
-            feeds = _bzhi_u64(feeds, static_cast<unsigned>(_tzcnt_u64(stops)));
-        // Without a branch on the line feeds, which come every other block.
-        count += static_cast<size_t>(_mm_popcnt_u64(feeds));
-        const size_t last = i + 64 - _lzcnt_u64(feeds);
-        end = feeds != 0 ? last : end;
-        if (stops != 0)
-            return LineFeeds{i + _tzcnt_u64(stops), end, count};
+    size_t i = 0;
+    // Four blocks at a time while none holds such a byte, told by one test.
+    for (; length - i >= 256; i += 256) {
+        const __m512i a = _mm512_loadu_si512(text + i);
+        const __m512i b = _mm512_loadu_si512(text + i + 64);
+        const __m512i c = _mm512_loadu_si512(text + i + 128);
+        const __m512i d = _mm512_loadu_si512(text + i + 192);
+        const __m512i least =
+            _mm512_min_epu8(_mm512_min_epu8(_mm512_sub_epi8(a, low), _mm512_sub_epi8(b, low)),
+                            _mm512_min_epu8(_mm512_sub_epi8(c, low), _mm512_sub_epi8(d, low)));
+        if (_mm512_cmple_epu8_mask(least, span) != 0)
+            break;
+        count += FeedsIn(a) + FeedsIn(b) + FeedsIn(c) + FeedsIn(d);
     }
-    return LineFeeds{length, end, count};
+    // Then a block at a time, the last by a masked load, which reads nothing
+    // past the text (and whose zeros are no line feeds).
+    size_t stop = length;
+    for (; i < length; i += 64) {
+        const uint64_t within = WithinBlock(length - i);
+        const __m512i bytes = _mm512_maskz_loadu_epi8(within, text + i);
+        const uint64_t stops = _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, low), span) & within;
+        if (stops != 0) {
+            stop = i + _tzcnt_u64(stops);
+            const uint64_t feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
+            count += static_cast<size_t>(
+                _mm_popcnt_u64(_bzhi_u64(feeds, static_cast<unsigned>(_tzcnt_u64(stops)))));
+            break;
+        }
+        count += FeedsIn(bytes);
+    }
+    // The last line feed before the stop: a line back, mostly.
+    size_t end = 0;
+    for (size_t back = stop; back > 0;) {
+        const size_t from = back >= 64 ? back - 64 : 0;
+        const uint64_t within = WithinBlock(back - from);
+        const uint64_t feeds = _mm512_cmpeq_epi8_mask(_mm512_maskz_loadu_epi8(within, text + from),
+                                                      _mm512_set1_epi8('\n')) &
+                               within;
+        if (feeds != 0) {
+            end = from + 64 - _lzcnt_u64(feeds);
+            break;
+        }
+        back = from;
+    }
+    return LineFeeds{stop, end, count};
 }
 
 }  // namespace kernels::avx512

@@ -134,6 +134,14 @@ VARNOKE_AVX512 size_t WellFormedUtf8Length(const uint8_t* text, size_t length) {
     // loop of their own whose branch is foreseen. Then the block before is
     // ASCII, which needs no more than zeros do.
     size_t i = 0;
+    for (; length - i >= 256; i += 256) {
+        const __m512i any = _mm512_ternarylogic_epi32(
+            _mm512_or_si512(_mm512_loadu_si512(text + i), _mm512_loadu_si512(text + i + 64)),
+            _mm512_loadu_si512(text + i + 128), _mm512_loadu_si512(text + i + 192),
+            0xFE);  // a | b | c
+        if (_mm512_movepi8_mask(any) != 0)
+            break;
+    }
     while (length - i >= 64 && _mm512_movepi8_mask(_mm512_loadu_si512(text + i)) == 0)
         i += 64;
     __m512i previous = _mm512_setzero_si512();
