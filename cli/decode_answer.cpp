@@ -364,8 +364,11 @@ private:
 
 // Whether the line breaks of a reading are only those between its lines:
 // a decoded one would be made visible within its line's answer.
+// (A reading with a decoded zero is answered line by line too, which writes
+// the same.)
 bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
-    return LineFeedsWithoutCr(reading.text, reading.length) == breaks;
+    const LineFeedsFound found = FindLineFeedsBeforeZeroOrCr(reading.text, reading.length);
+    return found.stop == reading.length && found.count == breaks;
 }
 
 }  // namespace

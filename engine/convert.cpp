@@ -296,10 +296,10 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
     return start;
 }
 
-size_t LineFeedsWithoutCr(const char* text, size_t length) {
+LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length) {
     const kernels::LineFeeds found =
         kernels::UnicodeChosenAtStart().findLineFeeds(text, length, false);
-    return found.stop == length ? found.count : SIZE_MAX;
+    return LineFeedsFound{found.stop, found.end, found.count};
 }
 
 // ---- Encode ----

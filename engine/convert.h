@@ -154,10 +154,18 @@ bool ReadsLinesAsOne(const DecodeOptions& options);
 // line alone; a reading with cutAtZero() is to be answered line by line.
 size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options, size_t* lines);
 
-// How many "\n" the `length` bytes of `text` hold, or SIZE_MAX when they hold
-// a CR: the reading of such lines is their answers one behind another when
-// its only line breaks are those between them.
-size_t LineFeedsWithoutCr(const char* text, size_t length);
+// The line feeds of the `length` bytes of `text` before its first zero byte
+// or CR, searched for at once: `stop` is where that byte lies (or `length`),
+// `end` one past the last "\n" before it (0 when none) and `count` how many
+// they are. A reader of lines holds the lines before such a byte whole; the
+// reading of lines is their answers one behind another when its only line
+// breaks are those between them.
+struct LineFeedsFound {
+    size_t stop;
+    size_t end;
+    size_t count;
+};
+LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length);
 
 // The steps of Decode below the work area, for the window's command, which
 // reads its box straight into an area planned by PlanDecode (at

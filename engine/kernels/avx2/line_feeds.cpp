@@ -12,6 +12,8 @@
 namespace kernels::avx2 {
 
 VARNOKE_AVX2 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText) {
+    // A zero byte always ends the search; with asciiText a byte from 0x80
+    // on too, without a CR.
     const __m256i stopByte = _mm256_set1_epi8(asciiText ? '\0' : '\r');
     const uint32_t highStops = asciiText ? ~uint32_t{0} : 0;
     size_t end = 0;  // kept in registers: the text might alias a LineFeeds
@@ -21,9 +23,10 @@ VARNOKE_AVX2 LineFeeds FindLineFeeds(const char* text, size_t length, bool ascii
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
         uint32_t feeds = static_cast<uint32_t>(
             _mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n'))));
-        const uint32_t stops =
-            static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, stopByte))) |
-            (highStops & static_cast<uint32_t>(_mm256_movemask_epi8(bytes)));
+        const uint32_t stops = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_or_si256(
+                                   _mm256_cmpeq_epi8(bytes, stopByte),
+                                   _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())))) |
+                               (highStops & static_cast<uint32_t>(_mm256_movemask_epi8(bytes)));
         if (stops != 0)
             feeds = _bzhi_u32(feeds, _tzcnt_u32(stops));
         // Without a branch on the line feeds, which come every other block.

@@ -20,11 +20,19 @@ VARNOKE_AVX512 inline size_t FeedsIn(__m512i bytes) {
         _mm_popcnt_u64(_mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'))));
 }
 
-VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText) {
-    // A byte ends the search when, less `low`, it is at most `span`: with
-    // asciiText 0x80 and above, and zero, which wraps round to 0x80; else CR.
-    const __m512i low = _mm512_set1_epi8(static_cast<char>(asciiText ? 0x80 : '\r'));
-    const __m512i span = _mm512_set1_epi8(static_cast<char>(asciiText ? 0x80 : 0));
+// A key of each byte that is at most `kSpan` where the byte ends the search:
+// with kAsciiText the byte less 0x80, which is so for 0x80 and above and for
+// zero, which wraps round to 0x80; else the least of the byte and the byte
+// with CR's bits flipped, zero for a zero byte and a CR alone.
+template <bool kAsciiText>
+VARNOKE_AVX512 inline __m512i StopKey(__m512i bytes) {
+    return kAsciiText ? _mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(0x80)))
+                      : _mm512_min_epu8(bytes, _mm512_xor_si512(bytes, _mm512_set1_epi8('\r')));
+}
+
+template <bool kAsciiText>
+VARNOKE_AVX512 LineFeeds FindLineFeedsOf(const char* text, size_t length) {
+    const __m512i span = _mm512_set1_epi8(static_cast<char>(kAsciiText ? 0x80 : 0));
     size_t count = 0;
     size_t i = 0;
     // Four blocks at a time while none holds such a byte, told by one test.
@@ -34,8 +42,8 @@ VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asc
         const __m512i c = _mm512_loadu_si512(text + i + 128);
         const __m512i d = _mm512_loadu_si512(text + i + 192);
         const __m512i least =
-            _mm512_min_epu8(_mm512_min_epu8(_mm512_sub_epi8(a, low), _mm512_sub_epi8(b, low)),
-                            _mm512_min_epu8(_mm512_sub_epi8(c, low), _mm512_sub_epi8(d, low)));
+            _mm512_min_epu8(_mm512_min_epu8(StopKey<kAsciiText>(a), StopKey<kAsciiText>(b)),
+                            _mm512_min_epu8(StopKey<kAsciiText>(c), StopKey<kAsciiText>(d)));
         if (_mm512_cmple_epu8_mask(least, span) != 0)
             break;
         count += FeedsIn(a) + FeedsIn(b) + FeedsIn(c) + FeedsIn(d);
@@ -46,7 +54,7 @@ VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asc
     for (; i < length; i += 64) {
         const uint64_t within = WithinBlock(length - i);
         const __m512i bytes = _mm512_maskz_loadu_epi8(within, text + i);
-        const uint64_t stops = _mm512_cmple_epu8_mask(_mm512_sub_epi8(bytes, low), span) & within;
+        const uint64_t stops = _mm512_cmple_epu8_mask(StopKey<kAsciiText>(bytes), span) & within;
         if (stops != 0) {
             stop = i + _tzcnt_u64(stops);
             const uint64_t feeds = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('\n'));
@@ -71,6 +79,10 @@ VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asc
         back = from;
     }
     return LineFeeds{stop, end, count};
+}
+
+VARNOKE_AVX512 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText) {
+    return asciiText ? FindLineFeedsOf<true>(text, length) : FindLineFeedsOf<false>(text, length);
 }
 
 }  // namespace kernels::avx512
