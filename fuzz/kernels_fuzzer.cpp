@@ -6,7 +6,8 @@
 // that AddressSanitizer sees any read or write outside.
 //
 // The kernels chosen at run time (percent-decoding by either rules, UTF-8
-// validation, detection's plain runs) are
+// validation, detection's plain runs, a --tsv column's plain runs, the line
+// feeds of many lines) are
 // compared likewise in every set that this processor runs, on longer slices
 // (their widest block is 64 bytes), every byte of their output room included.
 //
@@ -179,6 +180,15 @@ void CompareRunTime(const kernels::UnicodeKernels& set, const Slice& slice) {
         FUZZ_CHECK(CopyTsvPlainRunIn(set.copyTsvPlainRun, slice, cp932) ==
                        CopyTsvPlainRunIn(kernels::scalar::CopyTsvPlainRun, slice, cp932),
                    std::string("CopyTsvPlainRun ") + set.name + " against scalar, bytes " + bytes);
+    }
+    for (const bool asciiText : {false, true}) {
+        const kernels::LineFeeds found = set.findLineFeeds(slice.text(), slice.length(), asciiText);
+        const kernels::LineFeeds scalar =
+            kernels::scalar::FindLineFeeds(slice.text(), slice.length(), asciiText);
+        FUZZ_CHECK(
+            found.stop == scalar.stop && found.end == scalar.end && found.count == scalar.count,
+            std::string("FindLineFeeds ") + set.name + " against scalar, bytes " + bytes +
+                (asciiText ? " as ASCII text" : ""));
     }
 }
 
