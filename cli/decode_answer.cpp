@@ -399,15 +399,11 @@ private:
 
 // Whether the line breaks of a reading are only those between its lines:
 // a decoded one would be made visible within its line's answer.
+// (A reading with a decoded zero is answered line by line too, which writes
+// the same.)
 bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
-    if (std::memchr(reading.text, '\r', reading.length))
-        return false;
-    const char* const end = reading.text + reading.length;
-    size_t found = 0;
-    for (const char* p = reading.text;
-         found <= breaks && (p = static_cast<const char*>(std::memchr(p, '\n', end - p))); ++p)
-        ++found;
-    return found == breaks;
+    const LineFeedsFound found = FindLineFeedsBeforeZeroOrCr(reading.text, reading.length);
+    return found.stop == reading.length && found.count == breaks;
 }
 
 // ---- A long text piece by piece ----

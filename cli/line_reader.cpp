@@ -1,5 +1,7 @@
 #include "line_reader.h"
 
+#include "convert.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +20,6 @@ bool LineReader::MakeRoom() {
         end_ -= start_;
         scanned_ -= start_;
         zeroFree_ = zeroFree_ > start_ ? zeroFree_ - start_ : 0;
-        crFree_ = crFree_ > start_ ? crFree_ - start_ : 0;
         start_ = 0;
     }
     heldFor_ = SIZE_MAX;
@@ -45,7 +46,7 @@ LineStatus LineReader::Next(const char** line, size_t* length) {
                 --lineEnd;
             // Before the zero behind this line is written: all the bytes read
             // are searched at once, as far as the first zero.
-            lineHoldsZero_ = FirstFrom(&zeroFree_, '\0', lineEnd) < lineEnd;
+            lineHoldsZero_ = FirstZero(lineEnd) < lineEnd;
             buffer_[lineEnd] = '\0';  // room for it is kept behind the last byte read
             *line = buffer_ + start_;
             *length = lineEnd - start_;
@@ -66,43 +67,40 @@ LineStatus LineReader::Next(const char** line, size_t* length) {
     }
 }
 
-// Where the first `byte` from start_ on lies, or end_: the bytes read are
-// searched at once, from where the last search stopped (`*free`), and only
-// when it stopped before `before`.
-size_t LineReader::FirstFrom(size_t* free, char byte, size_t before) {
-    size_t from = *free > start_ ? *free : start_;
+// Where the first zero from start_ on lies, or where the search stopped
+// behind `before`: the bytes read are searched from where the last search
+// stopped (`zeroFree_`), and only when it stopped before `before`; at least
+// kZeroSearch bytes at once, so that short lines are not searched one by one,
+// nor the whole buffer for one line.
+size_t LineReader::FirstZero(size_t before) {
+    constexpr size_t kZeroSearch = 1 << 12;
+    size_t from = zeroFree_ > start_ ? zeroFree_ : start_;
     if (from < before) {
-        const void* found = std::memchr(buffer_ + from, byte, end_ - from);
-        from = found ? static_cast<size_t>(static_cast<const char*>(found) - buffer_) : end_;
-        *free = from;
+        size_t to = end_ - from > kZeroSearch ? from + kZeroSearch : end_;
+        if (to < before)
+            to = before;
+        const void* found = std::memchr(buffer_ + from, '\0', to - from);
+        from = found ? static_cast<size_t>(static_cast<const char*>(found) - buffer_) : to;
+        zeroFree_ = from;
     }
     return from;
 }
 
 size_t LineReader::HeldLines(const char** lines) {
-    if (heldFor_ != end_) {
-        size_t last = end_;
-        while (last > start_ && buffer_[last - 1] != '\n')
-            --last;
-        heldEnd_ = last;
+    // The bytes read are searched once, from the first line not taken on, up
+    // to the first zero or CR; again once the lines before it are taken.
+    if (heldFor_ != end_ || start_ > heldStop_) {
+        const LineFeedsFound found = FindLineFeedsBeforeZeroOrCr(buffer_ + start_, end_ - start_);
+        heldEnd_ = start_ + found.end;
+        heldStop_ = start_ + found.stop;
         heldFor_ = end_;
+        if (heldStop_ > zeroFree_)
+            zeroFree_ = heldStop_;  // no zero lies before it
     }
     if (heldEnd_ <= start_)
         return 0;
-    size_t held = heldEnd_;
-    const size_t zero = FirstFrom(&zeroFree_, '\0', held);
-    const size_t cr = FirstFrom(&crFree_, '\r', held);
-    const size_t stop = zero < cr ? zero : cr;
-    if (stop < held) {
-        // Back to the start of the line that holds it.
-        if (!std::memchr(buffer_ + start_, '\n', stop - start_))
-            return 0;
-        held = stop;
-        while (buffer_[held - 1] != '\n')
-            --held;
-    }
     *lines = buffer_ + start_;
-    return held - start_;
+    return heldEnd_ - start_;
 }
 
 char* LineReader::TakeLines(size_t length) {

@@ -16,7 +16,7 @@ enum class LineStatus { kLine, kEnd, kReadError, kNoMemory };
 
 class LineReader {
 public:
-    static constexpr size_t kDefaultChunk = 1 << 20;
+    static constexpr size_t kDefaultChunk = 1 << 17;
 
     explicit LineReader(ByteSource source, size_t chunk = kDefaultChunk);
     ~LineReader();
@@ -40,7 +40,7 @@ public:
     char* TakeLines(size_t length);
 
     // Whether the last line holds a zero byte. The buffer is searched for one
-    // once for all the lines it holds, not line by line.
+    // in stretches of many lines, not line by line.
     bool lineHoldsZero() const { return lineHoldsZero_; }
 
     // The size of the buffer: the chunk, or more while a longer line is held.
@@ -48,7 +48,7 @@ public:
 
 private:
     bool MakeRoom();
-    size_t FirstFrom(size_t* free, char byte, size_t before);
+    size_t FirstZero(size_t before);
 
     ByteSource source_;
     size_t chunk_;
@@ -58,8 +58,8 @@ private:
     size_t scanned_ = 0;   // bytes from start_ on already searched for "\n"
     size_t end_ = 0;       // one past the last byte read
     size_t zeroFree_ = 0;  // bytes from start_ up to this one hold no zero
-    size_t crFree_ = 0;    // nor CR
-    size_t heldEnd_ = 0;   // one past the last "\n" read, when heldFor_ is end_
+    size_t heldEnd_ = 0;   // one past the last "\n" before heldStop_, when heldFor_ is end_
+    size_t heldStop_ = 0;  // the first zero or CR from where that search began, or end_
     size_t heldFor_ = 0;
     bool lineHoldsZero_ = false;
     bool ended_ = false;

@@ -7,6 +7,7 @@
 #include "best_reading.h"
 #include "percent_step.h"
 #include "charset_detection.h"
+#include "kernels/kernels.h"
 #include "shown_reading.h"
 #include "unicode_encode.h"
 #include "unicode_readings.h"
@@ -275,10 +276,20 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
     *lines = 0;
     if (!ReadsLinesAsOne(options))
         return 0;
+    const bool window = options.rules == DecodeRules::kWindow;
+    // Escaped lines are ASCII: their line feeds, zeros and other bytes are
+    // searched for in one pass, which ends at the first zero or non-ASCII byte.
+    if (!window) {
+        const kernels::LineFeeds found =
+            kernels::UnicodeChosenAtStart().findLineFeeds(text, length, true);
+        if (found.stop == length || text[found.stop] == '\0') {
+            *lines = found.count;
+            return found.end;
+        }
+    }
     size_t clean = WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length);
     if (const void* zero = std::memchr(text, '\0', clean))
         clean = static_cast<size_t>(static_cast<const char*>(zero) - text);
-    const bool window = options.rules == DecodeRules::kWindow;
     size_t start = 0;
     while (const void* lineFeed = std::memchr(text + start, '\n', clean - start)) {
         const size_t end = static_cast<size_t>(static_cast<const char*>(lineFeed) - text);
@@ -288,6 +299,12 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
         ++*lines;
     }
     return start;
+}
+
+LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length) {
+    const kernels::LineFeeds found =
+        kernels::UnicodeChosenAtStart().findLineFeeds(text, length, false);
+    return LineFeedsFound{found.stop, found.end, found.count};
 }
 
 // ---- A long text in pieces ----

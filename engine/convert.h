@@ -161,6 +161,19 @@ bool ReadsLinesAsOne(const DecodeOptions& options);
 // line alone; a reading with cutAtZero() is to be answered line by line.
 size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& options, size_t* lines);
 
+// The line feeds of the `length` bytes of `text` before its first zero byte
+// or CR, searched for at once: `stop` is where that byte lies (or `length`),
+// `end` one past the last "\n" before it (0 when none) and `count` how many
+// they are. A reader of lines holds the lines before such a byte whole; the
+// reading of lines is their answers one behind another when its only line
+// breaks are those between them.
+struct LineFeedsFound {
+    size_t stop;
+    size_t end;
+    size_t count;
+};
+LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length);
+
 // ---- A long text in pieces ----
 
 // Whether Decode with `options` may read a long text piece by piece: UTF-8

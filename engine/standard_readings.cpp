@@ -91,6 +91,11 @@ struct Writer {
         std::memmove(out + reading.length, bytes, count);
         reading.length += count;
     }
+    // Decoded bytes of that kind that lie where they go.
+    void Keep(size_t count) {
+        reading.zeros += ZerosIn(reinterpret_cast<const uint8_t*>(out) + reading.length, count);
+        reading.length += count;
+    }
     // Eight decoded ASCII bytes (EightAscii), likewise.
     void EightAsciiBytes(const uint8_t* bytes) {
         uint64_t block;
@@ -350,6 +355,7 @@ public:
             w.Replacement();
         }
     }
+    bool Idle() const { return needed_ == 0; }
 
     // Decoded bytes: their well-formed runs as they are, found by the
     // kernel, while no byte waits and a long stretch is left, or from the
@@ -394,6 +400,21 @@ public:
         }
         *this = d;
         writer = w;
+    }
+
+    // Decoded bytes that lie where the reading goes on (`bytes` is the
+    // writer's end): a well-formed start is in place already, and a short
+    // rest (a character cut by the end of a piece, often) is taken from a
+    // copy. False, with nothing taken, when the rest is long. No byte waits.
+    bool TakeInPlace(const uint8_t* bytes, size_t length, Writer& w) {
+        const size_t run = WellFormedUtf8Length(bytes, length);
+        uint8_t rest[kKernelGap];
+        if (length - run > sizeof rest)
+            return false;
+        std::memcpy(rest, bytes + run, length - run);
+        w.Keep(run);
+        TakeBytes(rest, length - run, w);
+        return true;
     }
 
 private:
@@ -514,6 +535,23 @@ inline bool IsWellFormed(const uint8_t* p, size_t length) {
     return WellFormedUtf8Length(p, length) == length;
 }
 
+// Whether `decoder` took the piece of `n` bytes at `piece` decoded where
+// the reading goes on, with no copy: only the UTF-8 decoder can, which
+// writes well-formed bytes as they are. `roomEnd` is the size of the output.
+template <typename Decoder>
+bool TakenInPlace(Decoder&, const char*, size_t, StandardOptions, size_t, Writer&) {
+    return false;
+}
+
+bool TakenInPlace(Utf8Decoder& decoder, const char* piece, size_t n, StandardOptions options,
+                  size_t roomEnd, Writer& w) {
+    if (!decoder.Idle() || w.reading.length + n > roomEnd)
+        return false;
+    uint8_t* const place = reinterpret_cast<uint8_t*>(w.out) + w.reading.length;
+    const size_t count = PercentDecodeStretch(piece, n, place, options.keepPlus);
+    return decoder.TakeInPlace(place, count, w);
+}
+
 // The text's runs, the bytes through `decoder`, plain text as it is (see
 // standard_readings.h). A stretch of bytes is percent-decoded by the kernel
 // chosen at start into the room's last `length` bytes, then taken by the
@@ -542,6 +580,11 @@ StandardReading ReadStretches(Decoder decoder, const uint8_t* text, size_t lengt
         for (const uint8_t* piece = p; piece < bytes;) {
             const uint8_t* const pieceEnd = PieceEnd(piece, bytes);
             const size_t n = static_cast<size_t>(pieceEnd - piece);
+            if (TakenInPlace(decoder, reinterpret_cast<const char*>(piece), n, options, roomEnd,
+                             w)) {
+                piece = pieceEnd;
+                continue;
+            }
             const size_t ahead = w.reading.length + 2 * n + 8;
             uint8_t* const decoded = ahead + n <= roomEnd ? reinterpret_cast<uint8_t*>(out) + ahead
                                                           : room + (piece - text);

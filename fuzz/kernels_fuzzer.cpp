@@ -6,8 +6,8 @@
 // that AddressSanitizer sees any read or write outside.
 //
 // The kernels chosen at run time (percent-decoding by either rules, UTF-8
-// validation, detection's plain runs, the runs of Shift_JIS and EUC-JP
-// characters) are
+// validation, detection's plain runs, a --tsv column's plain runs, the runs
+// of Shift_JIS and EUC-JP characters, the line feeds of many lines) are
 // compared likewise in every set that this processor runs, on longer slices
 // (their widest block is 64 bytes), every byte of their output room included.
 //
@@ -206,6 +206,15 @@ void CompareRunTime(const kernels::UnicodeKernels& set, const Slice& slice) {
                        DoubleByteRunIn(kernels::scalar::DecodeDoubleByteRun, *charset, slice),
                    std::string("DecodeDoubleByteRun ") + set.name + " against scalar, bytes " +
                        bytes + (charset == EucJpForms() ? " in EUC-JP" : " in Shift_JIS"));
+    }
+    for (const bool asciiText : {false, true}) {
+        const kernels::LineFeeds found = set.findLineFeeds(slice.text(), slice.length(), asciiText);
+        const kernels::LineFeeds scalar =
+            kernels::scalar::FindLineFeeds(slice.text(), slice.length(), asciiText);
+        FUZZ_CHECK(
+            found.stop == scalar.stop && found.end == scalar.end && found.count == scalar.count,
+            std::string("FindLineFeeds ") + set.name + " against scalar, bytes " + bytes +
+                (asciiText ? " as ASCII text" : ""));
     }
 }
 

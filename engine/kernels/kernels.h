@@ -49,6 +49,18 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 // backslash or zero byte, and with `cp932` before its first byte from 0x80
 // on, copied to `out`; returns how many. Writes nothing past them.
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
+// The line feeds at the start of a text, searched for at once with the byte
+// that ends the search: a zero byte, and with `asciiText` a byte from 0x80 on
+// (many lines read in one call, convert.cpp), without it a CR (the lines that
+// a reader holds whole, and the check of their reading). `stop` is where that
+// byte lies, or `length`; `count` the "\n" before it, and `end` one past the
+// last of them (0 when none).
+struct LineFeeds {
+    size_t stop;
+    size_t end;
+    size_t count;
+};
+using FindLineFeedsKernel = LineFeeds (*)(const char* text, size_t length, bool asciiText);
 
 // A double-byte charset's characters as the run kernel below reads them
 // (double_byte_forms.h makes them for Shift_JIS and EUC-JP): each
@@ -90,6 +102,7 @@ size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
 }  // namespace scalar
 
@@ -115,13 +128,15 @@ size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx2
-namespace avx512 {  // BW and VBMI2, with BMI2
+namespace avx512 {  // BW, VBMI and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx512
 #endif
 
@@ -129,7 +144,7 @@ size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByte
 // the registers of), read once.
 struct ProcessorSets {
     bool avx2 = false;    // with BMI2
-    bool avx512 = false;  // F, BW and VBMI2, with BMI2
+    bool avx512 = false;  // F, BW, VBMI and VBMI2, with BMI2
 };
 const ProcessorSets& SetsOfThisProcessor();
 
@@ -149,6 +164,7 @@ struct UnicodeKernels {
     WellFormedUtf8LengthKernel wellFormedUtf8Length;
     CopyTsvPlainRunKernel copyTsvPlainRun;
     DecodeDoubleByteRunKernel decodeDoubleByteRun;
+    FindLineFeedsKernel findLineFeeds;
 };
 
 // The last, and widest, of the sets that this processor runs

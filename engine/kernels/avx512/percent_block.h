@@ -1,6 +1,8 @@
-// The AVX-512 block of percent-decoding, under both rules: 64 bytes at a
-// time (BW for the byte masks, VBMI2 for vpcompressb), as the SSE2 kernels
-// do 16; each block's bytes stored exactly by a masked store. Compiled for
+// The AVX-512 block of percent-decoding by the window's rules (the standard
+// readings' kernel, avx512/standard_percent_decode.cpp, has blocks of its
+// own): 64 bytes at a time (BW for the byte masks, VBMI2 for vpcompressb),
+// as the SSE2 kernels do 16; each block's bytes stored exactly by a masked
+// store. Compiled for
 // those instruction sets function by function, and run only where the
 // processor has them (kernels/chosen_at_start.cpp).
 #pragma once
