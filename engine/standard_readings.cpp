@@ -479,10 +479,15 @@ inline const uint8_t* NonAsciiEnd(const uint8_t* p, const uint8_t* end) {
 // The end of the stretch of ASCII bytes that begins at `p`, 32 bytes at a
 // time where it is long: an escaped text is one.
 inline const uint8_t* AsciiEnd(const uint8_t* p, const uint8_t* end) {
+    // Four words read one by one: an array of them would be stored and
+    // read again.
+    const auto word = [](const uint8_t* at) {
+        uint64_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        return bytes;
+    };
     for (; end - p >= 32; p += 32) {
-        uint64_t words[4];
-        std::memcpy(words, p, sizeof words);
-        if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080u) != 0)
+        if (((word(p) | word(p + 8) | word(p + 16) | word(p + 24)) & 0x8080808080808080u) != 0)
             break;
     }
     for (; end - p >= 8 && EightAscii(p); p += 8) {
