@@ -8,7 +8,6 @@
 
 #include "terminal.h"
 #include "tsv_field.h"
-#include "unicode_readings.h"
 
 namespace {
 
@@ -408,154 +407,55 @@ bool OnlyTheLinesBreaks(const DecodedReading& reading, size_t breaks) {
 
 // ---- A long text piece by piece ----
 
-// A text at least kLongText long is read in pieces of about kTextPiece bytes where
-// the engine allows it (ReadsInPieces), so that neither its readings nor a
-// well-formed copy of it are held whole beside it: a detection scans the
-// pieces first, then each candidate's reading is made and written piece by
-// piece.
-constexpr size_t kTextPiece = 1 << 16;
-
-// The pieces of a long text as the engine takes them (PieceReadAlone), each
-// made well-formed UTF-8 as a whole text is (its U+FFFD counted on the first
-// pass), with a zero behind it; on the first pass of a --tsv row each is
-// also written as the text's column.
-class TextPieces {
+// The answer to a long text read piece by piece (DecodeInPieces), written by
+// `Readings` as it comes; for a --tsv row the text's own column too.
+template <typename Readings>
+class PiecesAnswer final : public PieceSink {
 public:
-    TextPieces(AnswerContext& context, const char* text, size_t length, bool column)
-        : context_(context), text_(text), length_(length), column_(column) {}
+    PiecesAnswer(AnswerContext& context, Readings& readings, bool textColumn)
+        : context_(context), readings_(readings), textColumn_(textColumn) {}
 
-    // The next piece, or null after the last or when memory ran out.
-    const char* Next(size_t* length) {
-        if (at_ >= length_ || failed_)
-            return nullptr;
-        size_t size =
-            PieceReadAlone(text_ + at_, length_ - at_, kTextPiece, context_.decodeOptions);
-        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text_ + at_);
-        at_ += size;
-        const bool wellFormed = WellFormedUtf8Length(bytes, size) == size;
-        char* room = context_.input.Room(wellFormed ? size + 1 : UnicodeReadingRoom(size));
-        if (!room) {
-            failed_ = true;
-            return nullptr;
-        }
-        if (wellFormed) {
-            std::memcpy(room, bytes, size);
-            room[size] = '\0';
-        } else {
-            const UnicodeReading reading = ReadUnicode(kCharsetUtf8, bytes, size, room);
-            if (firstPass_)
-                context_.counts.of[kInputIllFormed] += reading.replacements;
-            size = reading.length;
-        }
-        if (firstPass_ && column_ && !AppendLongField(context_, room, size)) {
-            failed_ = true;
-            return nullptr;
-        }
-        *length = size;
-        return room;
+    CandidateMask Chosen(const CandidateChoice& choice) override {
+        return readings_.Chosen(choice);
     }
-    static const char* NextOf(void* pieces) {
-        size_t length;
-        return static_cast<TextPieces*>(pieces)->Next(&length);
+    bool TextPiece(const char* text, size_t length) override {
+        return !textColumn_ || AppendLongField(context_, text, length);
     }
-    void Again() {
-        at_ = 0;
-        firstPass_ = false;
-    }
-    bool failed() const { return failed_; }
+    void BeginReading(CharsetIndex charset) override { readings_.BeginPieces(charset); }
+    void ReadingPiece(const char* text, size_t length) override { readings_.Piece(text, length); }
+    void EndReading(const DecodedReading& whole) override { readings_.EndPieces(whole); }
 
 private:
     AnswerContext& context_;
-    const char* text_;
-    size_t length_;
-    size_t at_ = 0;
-    bool column_;
-    bool firstPass_ = true;
-    bool failed_ = false;
-};
-
-// One piece's reading in one charset, handed on to `Readings` as it comes,
-// and summed into the whole reading's counts: what a box would show ends at
-// the first decoded zero, a --tsv column (`all`) goes on past it.
-template <typename Readings>
-class PieceReadings final : public DecodeSink {
-public:
-    PieceReadings(Readings& readings, CharsetIndex charset, bool all)
-        : readings_(readings), all_(all), whole_{charset, "", 0, 0, 0, 0, 0} {}
-
-    bool Take(const DecodedReading& reading) override {
-        const bool shown = whole_.shown == whole_.length;  // no zero met yet
-        if (shown || all_)
-            readings_.Piece(reading.text, all_ ? reading.length : reading.shown);
-        if (shown) {
-            whole_.shown += reading.shown;
-            whole_.lackedShown += reading.lackedShown;
-        }
-        whole_.length += reading.length;
-        whole_.replacements += reading.replacements;
-        whole_.lacked += reading.lacked;
-        whole_.zeros += reading.zeros;
-        return true;
-    }
-    const DecodedReading& whole() const { return whole_; }
-
-private:
     Readings& readings_;
-    bool all_;
-    DecodedReading whole_;
+    bool textColumn_;
 };
 
-// Each candidate that `readings` keeps, read piece by piece with that charset
-// selected, in the order of the charsets as Decode hands them.
+// DecodeInPieces into `readings`, its ill-formed input counted.
 template <typename Readings>
-bool ReadPieces(AnswerContext& context, TextPieces& pieces, const CandidateChoice& choice,
-                Readings& readings, bool all) {
-    const CandidateMask kept = readings.Chosen(choice);
-    DecodeOptions options = context.decodeOptions;
-    options.autoDetect = false;
-    for (int i = 0; i < kCharsetCount; ++i) {
-        options.selected = static_cast<CharsetIndex>(i);
-        if (!(kept & CandidateOf(options.selected)))
-            continue;
-        readings.BeginPieces(options.selected);
-        PieceReadings<Readings> reading(readings, options.selected, all);
-        pieces.Again();
-        size_t length;
-        while (const char* piece = pieces.Next(&length))
-            if (Decode(piece, length, options, reading, &context.memory) != ConvertStatus::kDone)
-                return false;
-        if (pieces.failed())
-            return false;
-        readings.EndPieces(reading.whole());
-    }
-    return true;
+bool ReadPieces(AnswerContext& context, const char* text, size_t length, Readings& readings,
+                bool tsv) {
+    PiecesAnswer<Readings> answer(context, readings, tsv);
+    size_t illFormed = 0;
+    const ConvertStatus status = DecodeInPieces(text, length, context.decodeOptions, tsv, answer,
+                                                context.memory, &illFormed);
+    context.counts.of[kInputIllFormed] += illFormed;
+    return status == ConvertStatus::kDone;
 }
 
 }  // namespace
 
 bool DecodesInPieces(const AnswerContext& context, const char* text, size_t length) {
-    DecodeLayout layout;
-    if (context.options.command != CliCommand::kDecode || length < kLongText ||
-        !ReadsInPieces(context.decodeOptions) || !PlanDecode(static_cast<int64_t>(length), &layout))
-        return false;
-    // By standard rules: a --tsv row is made whole; and the non-ASCII bytes
-    // of a text that is not UTF-8 are raw bytes, which no piece can tell.
-    return !Standard(context) ||
-           (!context.options.tsv &&
-            WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length) == length);
+    // By standard rules a --tsv row is made whole.
+    return context.options.command == CliCommand::kDecode && length >= kLongText &&
+           !(Standard(context) && context.options.tsv) &&
+           ReadsInPieces(text, length, context.decodeOptions);
 }
 
 bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t length) {
-    const DecodeOptions& options = context.decodeOptions;
-    const bool tsv = context.options.tsv;
-    TextPieces pieces(context, text, length, tsv);
-    const CandidateChoice choice = ChooseCandidatesInPieces(&TextPieces::NextOf, &pieces,
-                                                            options.autoDetect, options.selected);
-    if (pieces.failed())
-        return false;
-    if (tsv) {
+    if (context.options.tsv) {
         RowReadings row(context);
-        if (!ReadPieces(context, pieces, choice, row, true))
+        if (!ReadPieces(context, text, length, row, true))
             return false;
         row.Columns(kCharsetCount);
         if (row.failed() || !context.row.Append(kAnswerLineBreak, kAnswerLineBreakLength))
@@ -567,7 +467,7 @@ bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t lengt
     const bool bestAlone = standard && BestAlone(context);
     OutputDisplay display(context.out, standard && (bestAlone || context.options.oneLine));
     LineReadings lines(context, display, bestAlone, false);
-    if (!ReadPieces(context, pieces, choice, lines, false))
+    if (!ReadPieces(context, text, length, lines, false))
         return false;
     if (lines.SingleLine())
         Line(context);

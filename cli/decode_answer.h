@@ -18,13 +18,14 @@ bool AnswerDecodedLines(AnswerContext& context, const char* lines, size_t length
 // A text at least this long may be read piece by piece (DecodesInPieces).
 constexpr size_t kLongText = 1 << 20;
 
-// Whether a text of `length` bytes is read piece by piece, so that a long
-// line takes little more memory than itself: decode in UTF-8 mode as the
-// engine allows it (ReadsInPieces) of a text of 1 MiB or more; by standard
-// rules not for --tsv, and only a text that is well-formed UTF-8.
+// Whether a text of `length` bytes is read piece by piece (DecodeInPieces),
+// so that a long line takes little more memory than itself: decode of a
+// text of 1 MiB or more as the engine allows it (ReadsInPieces); by
+// standard rules not for --tsv.
 bool DecodesInPieces(const AnswerContext& context, const char* text, size_t length);
 
-// Writes the answer to a text for which DecodesInPieces holds, as it comes
-// from the text as it is (not yet made well-formed); the same bytes and
-// counts as AnswerDecode of its well-formed form. False when memory ran out.
+// Writes the answer to a text for which DecodesInPieces holds, from the
+// text as it is (the engine makes each piece well-formed); the same bytes
+// and counts as AnswerDecode of its well-formed form. False when memory ran
+// out.
 bool AnswerDecodeInPieces(AnswerContext& context, const char* text, size_t length);

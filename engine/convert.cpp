@@ -22,6 +22,7 @@ struct ConvertMemoryUse {
     static PartCharset* Parts(ConvertMemory& memory, size_t count) {
         return memory.parts_.Room(count);
     }
+    static char* Piece(ConvertMemory& memory, size_t size) { return memory.piece_.Room(size); }
 };
 
 namespace {
@@ -309,9 +310,13 @@ LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length) {
 
 // ---- A long text in pieces ----
 
-bool ReadsInPieces(const DecodeOptions& options) {
-    return options.form == TextForm::kUtf8 &&
-           (options.rules == DecodeRules::kWindow || !options.autoDetect);
+bool ReadsInPieces(const char* text, size_t length, const DecodeOptions& options) {
+    DecodeLayout layout;
+    if (options.form != TextForm::kUtf8 || !PlanDecode(static_cast<int64_t>(length), &layout))
+        return false;
+    return options.rules == DecodeRules::kWindow ||
+           (!options.autoDetect &&
+            WellFormedUtf8Length(reinterpret_cast<const uint8_t*>(text), length) == length);
 }
 
 namespace {
@@ -369,6 +374,139 @@ size_t PieceReadAlone(const char* text, size_t length, size_t least, const Decod
         at = end;
     }
     return length;
+}
+
+namespace {
+
+// A long text is read in pieces of about this many bytes.
+constexpr size_t kTextPiece = 1 << 16;
+
+// The pieces of a long text as PieceReadAlone cuts them, each made
+// well-formed UTF-8 as a whole text is (its U+FFFD counted on the first
+// pass), with a zero behind it; on the first pass each is also handed to the
+// sink as the text.
+class TextPieces {
+public:
+    TextPieces(const char* text, size_t length, const DecodeOptions& options, PieceSink& sink,
+               ConvertMemory& memory)
+        : text_(text), length_(length), options_(options), sink_(sink), memory_(memory) {}
+
+    // The next piece, or null after the last, when memory ran out or the
+    // sink stopped the call.
+    const char* Next(size_t* length) {
+        if (at_ >= length_ || status_ != ConvertStatus::kDone)
+            return nullptr;
+        size_t size = PieceReadAlone(text_ + at_, length_ - at_, kTextPiece, options_);
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(text_ + at_);
+        at_ += size;
+        const bool wellFormed = WellFormedUtf8Length(bytes, size) == size;
+        char* room =
+            ConvertMemoryUse::Piece(memory_, wellFormed ? size + 1 : UnicodeReadingRoom(size));
+        if (!room) {
+            status_ = ConvertStatus::kNoMemory;
+            return nullptr;
+        }
+        if (wellFormed) {
+            std::memcpy(room, bytes, size);
+            room[size] = '\0';
+        } else {
+            const UnicodeReading reading = ReadUnicode(kCharsetUtf8, bytes, size, room);
+            if (firstPass_)
+                illFormed_ += reading.replacements;
+            size = reading.length;
+        }
+        if (firstPass_ && !sink_.TextPiece(room, size)) {
+            status_ = ConvertStatus::kStopped;
+            return nullptr;
+        }
+        *length = size;
+        return room;
+    }
+    static const char* NextOf(void* pieces) {
+        size_t length;
+        return static_cast<TextPieces*>(pieces)->Next(&length);
+    }
+    void Again() {
+        at_ = 0;
+        firstPass_ = false;
+    }
+    ConvertStatus status() const { return status_; }
+    size_t illFormed() const { return illFormed_; }
+
+private:
+    const char* text_;
+    size_t length_;
+    const DecodeOptions& options_;
+    PieceSink& sink_;
+    ConvertMemory& memory_;
+    size_t at_ = 0;
+    bool firstPass_ = true;
+    size_t illFormed_ = 0;
+    ConvertStatus status_ = ConvertStatus::kDone;
+};
+
+// One piece's reading in one charset, handed on as it comes and summed into
+// the whole reading's counts: what a box would show ends at the first
+// decoded zero, `all` goes on past it.
+class PieceReadings final : public DecodeSink {
+public:
+    PieceReadings(PieceSink& sink, CharsetIndex charset, bool all)
+        : sink_(sink), all_(all), whole_{charset, "", 0, 0, 0, 0, 0} {}
+
+    bool Take(const DecodedReading& reading) override {
+        const bool shown = whole_.shown == whole_.length;  // no zero met yet
+        if (shown || all_)
+            sink_.ReadingPiece(reading.text, all_ ? reading.length : reading.shown);
+        if (shown) {
+            whole_.shown += reading.shown;
+            whole_.lackedShown += reading.lackedShown;
+        }
+        whole_.length += reading.length;
+        whole_.replacements += reading.replacements;
+        whole_.lacked += reading.lacked;
+        whole_.zeros += reading.zeros;
+        return true;
+    }
+    const DecodedReading& whole() const { return whole_; }
+
+private:
+    PieceSink& sink_;
+    bool all_;
+    DecodedReading whole_;
+};
+
+}  // namespace
+
+ConvertStatus DecodeInPieces(const char* text, size_t length, const DecodeOptions& options,
+                             bool all, PieceSink& sink, ConvertMemory& memory, size_t* illFormed) {
+    *illFormed = 0;
+    TextPieces pieces(text, length, options, sink, memory);
+    const CandidateChoice choice = ChooseCandidatesInPieces(&TextPieces::NextOf, &pieces,
+                                                            options.autoDetect, options.selected);
+    *illFormed = pieces.illFormed();
+    if (pieces.status() != ConvertStatus::kDone)
+        return pieces.status();
+    const CandidateMask kept = sink.Chosen(choice);
+    DecodeOptions selected = options;
+    selected.autoDetect = false;
+    for (int i = 0; i < kCharsetCount; ++i) {
+        selected.selected = static_cast<CharsetIndex>(i);
+        if (!(kept & CandidateOf(selected.selected)))
+            continue;
+        sink.BeginReading(selected.selected);
+        PieceReadings reading(sink, selected.selected, all);
+        pieces.Again();
+        size_t pieceLength;
+        while (const char* piece = pieces.Next(&pieceLength)) {
+            const ConvertStatus status = Decode(piece, pieceLength, selected, reading, &memory);
+            if (status != ConvertStatus::kDone)
+                return status;
+        }
+        if (pieces.status() != ConvertStatus::kDone)
+            return pieces.status();
+        sink.EndReading(reading.whole());
+    }
+    return ConvertStatus::kDone;
 }
 
 // ---- Encode ----

@@ -49,6 +49,7 @@ private:
     GrowableBuffer<uint8_t> bytes_;
     GrowableBuffer<char> scratch_;       // standard rules: every charset's whole reading
     GrowableBuffer<PartCharset> parts_;  //   and the parts read on their own
+    GrowableBuffer<char> piece_;         // a piece of a long text, made well-formed
 };
 
 // ---- Decode ----
@@ -176,17 +177,18 @@ LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length);
 
 // ---- A long text in pieces ----
 
-// Whether Decode with `options` may read a long text piece by piece: UTF-8
-// text (TextForm::kUtf8) by the window's rules, or by standard rules with a
-// charset selected (a text that is well-formed UTF-8: the non-ASCII bytes of
-// one that is not are raw bytes, a property of the whole). The window's
+// Whether Decode with `options` may read `text` (`length` bytes, which a run
+// takes) piece by piece: UTF-8 text (TextForm::kUtf8) by the window's rules,
+// or by standard rules with a charset selected and a text that is
+// well-formed UTF-8 (the non-ASCII bytes of one that is not are raw bytes, a
+// property of the whole). The window's
 // percent-decoding reads no further than the two characters behind a "%"
 // (five with "%u"), the standard one than an escape's own; and the readings
 // wait for nothing across a decoded byte from 0x01 to 0x3F: a Shift_JIS or
 // EUC-JP lead byte or the start of a UTF-8 sequence before it forms no
 // character with it, or ends there and reads it again, and such a byte is
 // no lead byte itself; a UTF-16 unit of it is no surrogate.
-bool ReadsInPieces(const DecodeOptions& options);
+bool ReadsInPieces(const char* text, size_t length, const DecodeOptions& options);
 
 // The length of a piece of `text` (`length` bytes, a zero behind them, at a
 // place where a step of the percent-decoding starts), `least` bytes or a
@@ -202,6 +204,35 @@ bool ReadsInPieces(const DecodeOptions& options);
 // well-formed) is that of the pieces one behind another. `length` when no
 // such piece ends before the text.
 size_t PieceReadAlone(const char* text, size_t length, size_t least, const DecodeOptions& options);
+
+// Where DecodeInPieces's answer goes: the candidates, the text made
+// well-formed piece by piece (once, before any reading), then each reading
+// to read, piece by piece.
+class PieceSink {
+public:
+    // As DecodeSink::Chosen: the candidates to read.
+    virtual CandidateMask Chosen(const CandidateChoice& choice) = 0;
+    // A piece of the text as it is read. False stops the call (kStopped).
+    virtual bool TextPiece(const char*, size_t) { return true; }
+    // A reading in `charset`: its pieces, then the counts of the whole.
+    virtual void BeginReading(CharsetIndex charset) = 0;
+    virtual void ReadingPiece(const char* text, size_t length) = 0;
+    virtual void EndReading(const DecodedReading& whole) = 0;
+
+protected:
+    ~PieceSink() = default;
+};
+
+// Decode of a long text for which ReadsInPieces holds, piece by piece, so that
+// neither its readings nor a well-formed copy of it are held whole: the text
+// is made well-formed piece by piece (`*illFormed` gets its U+FFFD), a
+// detection scans the pieces first, then each candidate is read piece by
+// piece with that charset selected, in the order of the charsets. Each
+// reading is handed up to its first decoded zero, as a box shows it, or with
+// `all` (a --tsv column) whole. The readings and counts are those of Decode
+// of the text made well-formed.
+ConvertStatus DecodeInPieces(const char* text, size_t length, const DecodeOptions& options,
+                             bool all, PieceSink& sink, ConvertMemory& memory, size_t* illFormed);
 
 // The steps of Decode below the work area, for the window's command, which
 // reads its box straight into an area planned by PlanDecode (at
