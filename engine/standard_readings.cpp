@@ -702,7 +702,10 @@ StandardReading WithDecoder(CharsetIndex charset, Run run) {
 
 StandardReading ReadStandard(CharsetIndex charset, const char* text, size_t length,
                              StandardOptions options, char* out) {
-    return ReadStandardPart(charset, text, length, options, !IsTextUtf8(text, length), out);
+    // UTF-8 reads a text that is UTF-8 as one stretch of bytes, as it reads
+    // one that is not: the text need not be checked first.
+    const bool rawBytes = charset == kCharsetUtf8 || !IsTextUtf8(text, length);
+    return ReadStandardPart(charset, text, length, options, rawBytes, out);
 }
 
 StandardReading ReadStandardPart(CharsetIndex charset, const char* text, size_t length,

@@ -50,11 +50,11 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 // on, copied to `out`; returns how many. Writes nothing past them.
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
 // The line feeds at the start of a text, searched for at once with the byte
-// that ends the search: a zero byte, and with `asciiText` a byte from 0x80 on
-// (many lines read in one call, convert.cpp), without it a CR (the lines that
-// a reader holds whole, and the check of their reading). `stop` is where that
-// byte lies, or `length`; `count` the "\n" before it, and `end` one past the
-// last of them (0 when none).
+// that ends the search: a zero byte or a CR (the lines that a reader holds
+// whole, and the check of their reading), and with `asciiText` a byte from
+// 0x80 on too (many lines of ASCII read in one call, convert.cpp). `stop` is
+// where that byte lies, or `length`; `count` the "\n" before it, and `end`
+// one past the last of them (0 when none).
 struct LineFeeds {
     size_t stop;
     size_t end;
