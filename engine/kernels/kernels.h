@@ -130,7 +130,7 @@ size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByte
                            char* out, size_t* written);
 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx2
-namespace avx512 {  // BW, VBMI and VBMI2, with BMI2
+namespace avx512 {  // BW, VL, VBMI and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
@@ -144,7 +144,7 @@ LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 // the registers of), read once.
 struct ProcessorSets {
     bool avx2 = false;    // with BMI2
-    bool avx512 = false;  // F, BW, VBMI and VBMI2, with BMI2
+    bool avx512 = false;  // F, BW, VL, VBMI and VBMI2, with BMI2
 };
 const ProcessorSets& SetsOfThisProcessor();
 
