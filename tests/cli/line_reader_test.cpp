@@ -70,6 +70,17 @@ TEST(LineReader, SplitsAtLfAndCrLfWhereverTheReadsEnd) {
     }
 }
 
+// Adds the lines of a text of lines joined by "\n" (TakeLines) to `lines`.
+void AddJoinedLines(const std::string& text, std::vector<std::string>* lines) {
+    for (size_t from = 0;;) {
+        const size_t end = text.find('\n', from);
+        lines->push_back(text.substr(from, end - from));
+        if (end == std::string::npos)
+            return;
+        from = end + 1;
+    }
+}
+
 // Lines taken many at a time where the reader holds them (HeldLines and
 // TakeLines), and one by one where it does not, are the lines that Next
 // hands; the held ones hold no CR and no zero byte, which Next alone handles.
@@ -110,14 +121,7 @@ TEST(LineReader, HeldLinesAreTheLinesNextHands) {
                             taken = heldText.find('\n', taken) + 1;
                         const char* joined = reader.TakeLines(taken);
                         EXPECT_EQ(joined[taken - 1], '\0');
-                        std::string text(joined, taken - 1);
-                        for (size_t from = 0;;) {
-                            const size_t end = text.find('\n', from);
-                            lines.push_back(text.substr(from, end - from));
-                            if (end == std::string::npos)
-                                break;
-                            from = end + 1;
-                        }
+                        AddJoinedLines(std::string(joined, taken - 1), &lines);
                     }
                     EXPECT_EQ(lines, c.lines)
                         << "input \"" << c.input << "\", reads of " << step << ", chunk " << chunk
@@ -197,14 +201,7 @@ TEST(LineReader, HeldAsciiLinesAreTheLinesNextHands) {
                         })) << what;
                         const char* joined = reader.TakeLines(heldLength);
                         EXPECT_EQ(joined[heldLength - 1], '\0') << what;
-                        std::string text(joined, heldLength - 1);
-                        for (size_t from = 0;;) {
-                            const size_t end = text.find('\n', from);
-                            lines.push_back(text.substr(from, end - from));
-                            if (end == std::string::npos)
-                                break;
-                            from = end + 1;
-                        }
+                        AddJoinedLines(std::string(joined, heldLength - 1), &lines);
                     }
                     EXPECT_EQ(lines, c.lines) << what;
                     EXPECT_EQ(last, LineStatus::kEnd) << what;
