@@ -88,19 +88,19 @@ inline unsigned NthStart(uint64_t starts, size_t k) {
 inline size_t TakeDenseCharacters(const uint16_t* places, size_t count, const uint32_t* forms,
                                   char** out) {
     char* o = *out;
-    size_t k = 0;
-    while (k + 1 < count) {
-        const uint32_t form = forms[places[k]];
-        const uint32_t next = forms[places[k + 1]];
+    const uint16_t* place = places;
+    for (const uint16_t* const last = places + count - (count > 0); place < last; place += 2) {
+        const uint32_t form = forms[place[0]];
+        const uint32_t next = forms[place[1]];
         if (form == 0 || next == 0)
             break;
         std::memcpy(o, &form, sizeof form);
         o += form >> 24;
         std::memcpy(o, &next, sizeof next);
         o += next >> 24;
-        k += 2;
     }
     // The last character, or two of which one has no form, one at a time.
+    size_t k = static_cast<size_t>(place - places);
     for (; k < count; ++k) {
         const uint32_t form = forms[places[k]];
         if (form == 0)
