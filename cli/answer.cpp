@@ -22,10 +22,6 @@ bool StandardDecode(const AnswerContext& context) {
            context.decodeOptions.rules == DecodeRules::kStandard;
 }
 
-// The most bytes of lines one engine call reads: its readings are made in
-// the output, and stay in the processor's cache between the steps.
-constexpr size_t kMostJoined = 1 << 16;
-
 // UTF-8 mode: an ill-formed part becomes U+FFFD, by the engine's UTF8 reading
 // of the text's own bytes. Code page 932 mode: the bytes pass as they are,
 // and those that form no character are counted.
@@ -99,8 +95,13 @@ size_t LinesForOneAnswer(const AnswerContext& context, const char* lines, size_t
     // The first line may begin with a byte-order mark, which is not text.
     if (!context.linesAsOne || context.place == 0)
         return 0;
-    return LinesReadAsOne(lines, length < kMostJoined ? length : kMostJoined, context.decodeOptions,
-                          count);
+    return LinesReadAsOne(lines, length < kMostJoinedLines ? length : kMostJoinedLines,
+                          context.decodeOptions, count);
+}
+
+bool TakesAsciiLinesAsOne(const AnswerContext& context) {
+    // The first line may begin with a byte-order mark, which is not text.
+    return context.linesAsOne && context.place != 0 && ReadsAsciiLinesAsOne(context.decodeOptions);
 }
 
 bool AnswerJoinedLines(AnswerContext& context, char* lines, size_t length, size_t count) {

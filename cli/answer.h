@@ -11,6 +11,15 @@
 // when memory for the answer ran out.
 bool AnswerText(AnswerContext& context, const char* text, size_t length, bool mayHoldZero = true);
 
+// The most bytes of lines that one engine call reads: its readings are made
+// in the output, and stay in the processor's cache between the steps.
+constexpr size_t kMostJoinedLines = 1 << 16;
+
+// Whether the lines of ASCII without a zero byte or a CR that a reader holds
+// (LineReader::HeldAsciiLines) are answered in one call, whatever they hold:
+// of decode by standard rules with a charset selected, past the first line.
+bool TakesAsciiLinesAsOne(const AnswerContext& context);
+
 // Lines of standard input answered many in one engine call, where the
 // options let the engine read them as one (AnswerContext::linesAsOne): of the
 // whole lines at `lines`, each with its "\n", the length of those that one

@@ -42,10 +42,16 @@ bool AnswerLines(AnswerContext& context, TerminalEncoding encoding, OutputBuffer
     FlushingInput input{&out, StandardInputSource(encoding)};
     LineReader reader(ByteSource{ReadAfterFlushing, &input});
     for (;;) {
+        // Lines of ASCII are searched for once, where the engine needs not
+        // look at them again; others as the engine takes them.
         const char* held;
-        size_t joined = context.linesAsOne ? reader.HeldLines(&held) : 0;
         size_t count = 0;
-        if (joined && (joined = LinesForOneAnswer(context, held, joined, &count)) > 0) {
+        size_t joined = TakesAsciiLinesAsOne(context)
+                            ? reader.HeldAsciiLines(&held, kMostJoinedLines, &count)
+                            : 0;
+        if (joined == 0 && context.linesAsOne && (joined = reader.HeldLines(&held)) > 0)
+            joined = LinesForOneAnswer(context, held, joined, &count);
+        if (joined > 0) {
             if (!AnswerJoinedLines(context, reader.TakeLines(joined), joined - 1, count)) {
                 Complain("out of memory");
                 return false;

@@ -103,6 +103,15 @@ size_t LineReader::HeldLines(const char** lines) {
     return heldEnd_ - start_;
 }
 
+size_t LineReader::HeldAsciiLines(const char** lines, size_t most, size_t* count) {
+    const size_t held = end_ - start_;
+    const LineFeedsFound found =
+        FindLineFeedsOfAsciiLines(buffer_ + start_, held < most ? held : most);
+    *lines = buffer_ + start_;
+    *count = found.count;
+    return found.end;
+}
+
 char* LineReader::TakeLines(size_t length) {
     char* lines = buffer_ + start_;
     lines[length - 1] = '\0';

@@ -34,6 +34,12 @@ public:
     // whole yet or holds one of them. Reads nothing; valid until the next call.
     size_t HeldLines(const char** lines);
 
+    // The same of lines of ASCII alone, as far as the first that holds a
+    // byte from 0x80 on too, and of at most `most` bytes: their length, and
+    // in `*count` how many they are. Searches only these bytes, once: the
+    // lines are taken (TakeLines) as they are found.
+    size_t HeldAsciiLines(const char** lines, size_t most, size_t* count);
+
     // Takes the first `length` bytes that HeldLines handed, whole lines, as
     // one text: their last "\n" becomes the zero behind them. Valid until
     // the next call.

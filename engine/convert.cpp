@@ -279,7 +279,8 @@ size_t LinesReadAsOne(const char* text, size_t length, const DecodeOptions& opti
         return 0;
     const bool window = options.rules == DecodeRules::kWindow;
     // Escaped lines are ASCII: their line feeds, zeros and other bytes are
-    // searched for in one pass, which ends at the first zero or non-ASCII byte.
+    // searched for in one pass, which ends at the first zero, CR or non-ASCII
+    // byte; the lines beyond a CR are taken as below.
     if (!window) {
         const kernels::LineFeeds found =
             kernels::UnicodeChosenAtStart().findLineFeeds(text, length, true);
@@ -306,6 +307,16 @@ LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length) {
     const kernels::LineFeeds found =
         kernels::UnicodeChosenAtStart().findLineFeeds(text, length, false);
     return LineFeedsFound{found.stop, found.end, found.count};
+}
+
+LineFeedsFound FindLineFeedsOfAsciiLines(const char* text, size_t length) {
+    const kernels::LineFeeds found =
+        kernels::UnicodeChosenAtStart().findLineFeeds(text, length, true);
+    return LineFeedsFound{found.stop, found.end, found.count};
+}
+
+bool ReadsAsciiLinesAsOne(const DecodeOptions& options) {
+    return ReadsLinesAsOne(options) && options.rules == DecodeRules::kStandard;
 }
 
 // ---- A long text in pieces ----

@@ -175,6 +175,16 @@ struct LineFeedsFound {
 };
 LineFeedsFound FindLineFeedsBeforeZeroOrCr(const char* text, size_t length);
 
+// The same search, ended by a byte from 0x80 on too: the lines before it are
+// ASCII.
+LineFeedsFound FindLineFeedsOfAsciiLines(const char* text, size_t length);
+
+// Whether Decode with `options` reads as one any whole lines of ASCII that
+// hold no zero byte and no CR, as LinesReadAsOne would take them all: by
+// standard rules with a charset selected. A reader that holds such lines,
+// found by FindLineFeedsOfAsciiLines, needs not search them again.
+bool ReadsAsciiLinesAsOne(const DecodeOptions& options);
+
 // ---- A long text in pieces ----
 
 // Whether Decode with `options` may read `text` (`length` bytes, which a run

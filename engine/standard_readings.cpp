@@ -702,7 +702,16 @@ StandardReading WithDecoder(CharsetIndex charset, Run run) {
 
 StandardReading ReadStandard(CharsetIndex charset, const char* text, size_t length,
                              StandardOptions options, char* out) {
-    return ReadStandardPart(charset, text, length, options, !IsTextUtf8(text, length), out);
+    // UTF-8 reads a text that is UTF-8 as one stretch of bytes, as it reads
+    // one that is not: the text need not be checked first. Every charset
+    // reads a text of ASCII so too (an escaped one, mostly), which the
+    // search of ASCII lines tells at once, where the check of UTF-8 and the
+    // search for the text's stretches of ASCII would each go over it.
+    const bool rawBytes =
+        charset == kCharsetUtf8 ||
+        kernels::UnicodeChosenAtStart().findLineFeeds(text, length, true).stop == length ||
+        !IsTextUtf8(text, length);
+    return ReadStandardPart(charset, text, length, options, rawBytes, out);
 }
 
 StandardReading ReadStandardPart(CharsetIndex charset, const char* text, size_t length,

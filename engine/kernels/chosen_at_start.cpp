@@ -31,7 +31,7 @@ ProcessorSets ReadProcessor() {
     const bool bmi2 = ebx & bit_BMI2;
     found.avx2 = bmi2 && (ebx & bit_AVX2);
     found.avx512 = found.avx2 && maskState && (ebx & bit_AVX512F) && (ebx & bit_AVX512BW) &&
-                   (ecx & bit_AVX512VBMI) && (ecx & bit_AVX512VBMI2);
+                   (ebx & bit_AVX512VL) && (ecx & bit_AVX512VBMI) && (ecx & bit_AVX512VBMI2);
     return found;
 }
 #endif

@@ -50,11 +50,11 @@ using CopyPlainRunKernel = size_t (*)(const char* p, const char* end, uint8_t* o
 // on, copied to `out`; returns how many. Writes nothing past them.
 using CopyTsvPlainRunKernel = size_t (*)(const char* text, size_t length, char* out, bool cp932);
 // The line feeds at the start of a text, searched for at once with the byte
-// that ends the search: a zero byte, and with `asciiText` a byte from 0x80 on
-// (many lines read in one call, convert.cpp), without it a CR (the lines that
-// a reader holds whole, and the check of their reading). `stop` is where that
-// byte lies, or `length`; `count` the "\n" before it, and `end` one past the
-// last of them (0 when none).
+// that ends the search: a zero byte or a CR (the lines that a reader holds
+// whole, and the check of their reading), and with `asciiText` a byte from
+// 0x80 on too (many lines of ASCII read in one call, convert.cpp). `stop` is
+// where that byte lies, or `length`; `count` the "\n" before it, and `end`
+// one past the last of them (0 when none).
 struct LineFeeds {
     size_t stop;
     size_t end;
@@ -130,7 +130,7 @@ size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByte
                            char* out, size_t* written);
 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx2
-namespace avx512 {  // BW, VBMI and VBMI2, with BMI2
+namespace avx512 {  // BW, VL, VBMI and VBMI2, with BMI2
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
@@ -144,7 +144,7 @@ LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 // the registers of), read once.
 struct ProcessorSets {
     bool avx2 = false;    // with BMI2
-    bool avx512 = false;  // F, BW, VBMI and VBMI2, with BMI2
+    bool avx512 = false;  // F, BW, VL, VBMI and VBMI2, with BMI2
 };
 const ProcessorSets& SetsOfThisProcessor();
 

@@ -70,6 +70,17 @@ TEST(LineReader, SplitsAtLfAndCrLfWhereverTheReadsEnd) {
     }
 }
 
+// Adds the lines of a text of lines joined by "\n" (TakeLines) to `lines`.
+void AddJoinedLines(const std::string& text, std::vector<std::string>* lines) {
+    for (size_t from = 0;;) {
+        const size_t end = text.find('\n', from);
+        lines->push_back(text.substr(from, end - from));
+        if (end == std::string::npos)
+            return;
+        from = end + 1;
+    }
+}
+
 // Lines taken many at a time where the reader holds them (HeldLines and
 // TakeLines), and one by one where it does not, are the lines that Next
 // hands; the held ones hold no CR and no zero byte, which Next alone handles.
@@ -110,14 +121,7 @@ TEST(LineReader, HeldLinesAreTheLinesNextHands) {
                             taken = heldText.find('\n', taken) + 1;
                         const char* joined = reader.TakeLines(taken);
                         EXPECT_EQ(joined[taken - 1], '\0');
-                        std::string text(joined, taken - 1);
-                        for (size_t from = 0;;) {
-                            const size_t end = text.find('\n', from);
-                            lines.push_back(text.substr(from, end - from));
-                            if (end == std::string::npos)
-                                break;
-                            from = end + 1;
-                        }
+                        AddJoinedLines(std::string(joined, taken - 1), &lines);
                     }
                     EXPECT_EQ(lines, c.lines)
                         << "input \"" << c.input << "\", reads of " << step << ", chunk " << chunk
@@ -146,6 +150,65 @@ TEST(LineReader, TakesALineManyTimesLongerThanItsChunk) {
     // Room for the line and at most as much again, plus a chunk.
     EXPECT_GE(reader.capacity(), longLine.size());
     EXPECT_LE(reader.capacity(), 2 * longLine.size() + 2 * chunk);
+}
+
+// Lines of ASCII taken many at a time (HeldAsciiLines and TakeLines), at
+// most so many bytes at once, and the others one by one, are the lines that
+// Next hands; the held ones are ASCII with no CR and no zero byte, as many
+// as the count says.
+TEST(LineReader, HeldAsciiLinesAreTheLinesNextHands) {
+    const LinesCase cases[] = {
+        {"a\nb\nc\n", {"a", "b", "c"}},
+        {"a\nb\nlast", {"a", "b", "last"}},
+        {"\n\n\nx\n", {"", "", "", "x"}},
+        {"a\nb\r\nc\nd\n", {"a", "b", "c", "d"}},
+        {"a\n\xE3\x81\x82\nc\nd\n", {"a", "\xE3\x81\x82", "c", "d"}},
+        {"a\nb\x80\nc\n\xFF", {"a", "b\x80", "c", "\xFF"}},
+        {std::string("a\nb\0c\nd\ne\n", 10), {"a", std::string("b\0c", 3), "d", "e"}},
+        {"%E3%81%82\r\nabc\n\nlast\r\n", {"%E3%81%82", "abc", "", "last"}},
+    };
+    for (const LinesCase& c : cases) {
+        for (size_t step : {1, 2, 3, 7, 1000}) {
+            for (size_t chunk : {4, 16, 1 << 20}) {
+                for (size_t most : {1, 2, 5, 100}) {  // bytes taken at a time
+                    TextSource source{c.input, step};
+                    LineReader reader(ByteSource{TextSource::Read, &source}, chunk);
+                    std::vector<std::string> lines;
+                    LineStatus last = LineStatus::kLine;
+                    const std::string what =
+                        "input \"" + c.input + "\", reads of " + std::to_string(step) + ", chunk " +
+                        std::to_string(chunk) + ", " + std::to_string(most) + " bytes at a time";
+                    while (last == LineStatus::kLine) {
+                        const char* held;
+                        size_t count = 0;
+                        const size_t heldLength = reader.HeldAsciiLines(&held, most, &count);
+                        if (heldLength == 0) {
+                            const char* line;
+                            size_t length;
+                            if ((last = reader.Next(&line, &length)) == LineStatus::kLine)
+                                lines.emplace_back(line, length);
+                            continue;
+                        }
+                        const std::string heldText(held, heldLength);
+                        EXPECT_LE(heldLength, most) << what;
+                        EXPECT_EQ(heldText.back(), '\n') << what;
+                        EXPECT_EQ(
+                            static_cast<size_t>(std::count(heldText.begin(), heldText.end(), '\n')),
+                            count)
+                            << what;
+                        EXPECT_TRUE(std::all_of(heldText.begin(), heldText.end(), [](char b) {
+                            return b != '\0' && b != '\r' && static_cast<unsigned char>(b) < 0x80;
+                        })) << what;
+                        const char* joined = reader.TakeLines(heldLength);
+                        EXPECT_EQ(joined[heldLength - 1], '\0') << what;
+                        AddJoinedLines(std::string(joined, heldLength - 1), &lines);
+                    }
+                    EXPECT_EQ(lines, c.lines) << what;
+                    EXPECT_EQ(last, LineStatus::kEnd) << what;
+                }
+            }
+        }
+    }
 }
 
 // Makes an endless log of short lines on the fly, so the test holds no input.

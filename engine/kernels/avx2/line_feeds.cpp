@@ -12,9 +12,9 @@
 namespace kernels::avx2 {
 
 VARNOKE_AVX2 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText) {
-    // A zero byte always ends the search; with asciiText a byte from 0x80
-    // on too, without a CR.
-    const __m256i stopByte = _mm256_set1_epi8(asciiText ? '\0' : '\r');
+    // A zero byte and a CR always end the search; with asciiText a byte
+    // from 0x80 on too.
+    const __m256i stopByte = _mm256_set1_epi8('\r');
     const uint32_t highStops = asciiText ? ~uint32_t{0} : 0;
     size_t end = 0;  // kept in registers: the text might alias a LineFeeds
     size_t count = 0;

@@ -1,8 +1,9 @@
 // The run of a double-byte charset's characters, 64 bytes at a time with
-// AVX-512 (BW, VL): the bytes that may lead a character found by compares,
-// the characters' starts from them (kernels/scalar/double_byte_blocks.h) and
-// the places of their forms worked out for the whole block, then their
-// forms one at a time; a block of plain ASCII copied whole. The last block,
+// AVX-512 (BW, VL, VBMI2 for vpcompressw): the bytes that may lead a
+// character found by compares, the characters' starts from them
+// (kernels/scalar/double_byte_blocks.h) and the places of their forms worked
+// out for the whole block and gathered in order, then their forms two at a
+// time; a block of plain ASCII copied whole. The last block,
 // short, is loaded under a mask. Compiled for AVX-512 function by function,
 // and run only where the processor has it (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
@@ -12,7 +13,8 @@
 
 #include "kernels/scalar/double_byte_blocks.h"
 
-#define VARNOKE_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi,bmi2,popcnt")))
+#define VARNOKE_AVX512 \
+    __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi2,bmi,bmi2,popcnt")))
 
 namespace kernels::avx512 {
 
@@ -39,26 +41,80 @@ VARNOKE_AVX512 inline __m512i Places(__m256i bytes, __m256i behind, __mmask32 le
                         _mm512_cvtepu8_epi16(behind)));
 }
 
-// The characters of the `count` bytes at `p` (64 at most), whose bytes may
-// be read under `present` (bit i for p[i]).
-VARNOKE_AVX512 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t present,
-                                       const DoubleByteForms& charset, char** out, bool* stopped) {
+// Where a block's characters begin, and how many they are.
+struct BlockStarts {
+    uint64_t starts;
+    uint64_t lastLeads;  // 1 when the block's last byte leads a character
+    size_t characters;
+};
+
+// The places of the characters of the `count` bytes at `p` (64 at most),
+// whose bytes may be read under `present` (bit i for p[i]), compressed
+// (vpcompressw) into `places` in order; 64 words may be written there.
+VARNOKE_AVX512 inline BlockStarts GatherPlaces(const uint8_t* p, size_t count, uint64_t present,
+                                               const DoubleByteForms& charset, uint16_t* places) {
     const uint64_t leads =
         scalar::LeadingBytes(MayLead(_mm512_maskz_loadu_epi8(present, p), charset));
-    uint64_t lastLeads;
-    const uint64_t starts = scalar::CharacterStarts(leads, count, &lastLeads);
+    BlockStarts block;
+    block.starts = scalar::CharacterStarts(leads, count, &block.lastLeads);
     // The bytes behind are read only where they are present.
     const uint64_t behind = present >> 1;
+    const __mmask32 lowStarts = static_cast<__mmask32>(block.starts);
+    const __mmask32 highStarts = static_cast<__mmask32>(block.starts >> 32);
+    const __m512i low = Places(_mm256_maskz_loadu_epi8(static_cast<__mmask32>(present), p),
+                               _mm256_maskz_loadu_epi8(static_cast<__mmask32>(behind), p + 1),
+                               static_cast<__mmask32>(leads));
+    const __m512i high =
+        Places(_mm256_maskz_loadu_epi8(static_cast<__mmask32>(present >> 32), p + 32),
+               _mm256_maskz_loadu_epi8(static_cast<__mmask32>(behind >> 32), p + 33),
+               static_cast<__mmask32>(leads >> 32));
+    const size_t lowCount = static_cast<size_t>(_mm_popcnt_u32(lowStarts));
+    _mm512_storeu_si512(places, _mm512_maskz_compress_epi16(lowStarts, low));
+    _mm512_storeu_si512(places + lowCount, _mm512_maskz_compress_epi16(highStarts, high));
+    block.characters = lowCount + static_cast<size_t>(_mm_popcnt_u32(highStarts));
+    return block;
+}
+
+// The characters of the `count` bytes at `p` (64 at most), whose bytes may
+// be read under `present`; returns the bytes they take.
+VARNOKE_AVX512 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t present,
+                                       const DoubleByteForms& charset, char** out, bool* stopped) {
     alignas(64) uint16_t places[kBlock];
-    _mm512_store_si512(places,
-                       Places(_mm256_maskz_loadu_epi8(static_cast<__mmask32>(present), p),
-                              _mm256_maskz_loadu_epi8(static_cast<__mmask32>(behind), p + 1),
-                              static_cast<__mmask32>(leads)));
-    _mm512_store_si512(
-        places + 32, Places(_mm256_maskz_loadu_epi8(static_cast<__mmask32>(present >> 32), p + 32),
-                            _mm256_maskz_loadu_epi8(static_cast<__mmask32>(behind >> 32), p + 33),
-                            static_cast<__mmask32>(leads >> 32)));
-    return scalar::TakeCharactersAt(places, starts, count, lastLeads, charset.forms, out, stopped);
+    const BlockStarts block = GatherPlaces(p, count, present, charset, places);
+    const size_t taken = scalar::TakeDenseCharacters(places, block.characters, charset.forms, out);
+    if (taken == block.characters)
+        return count - block.lastLeads;
+    *stopped = true;
+    return scalar::NthStart(block.starts, taken);
+}
+
+// The characters of kBlocksAtOnce blocks, each behind the characters of the
+// one before: the places of all gathered before any of their forms is looked
+// up, in one loop, so that the work of a block and the loop's last step
+// (whose branch the processor cannot foresee) come a fraction as often.
+// kBlocksAtOnce * 64 bytes may be read at `p`.
+constexpr size_t kBlocksAtOnce = 2;  // more are no faster
+
+VARNOKE_AVX512 inline size_t TakeBlocks(const uint8_t* p, const DoubleByteForms& charset,
+                                        char** out, bool* stopped) {
+    alignas(64) uint16_t places[kBlocksAtOnce * kBlock];
+    BlockStarts blocks[kBlocksAtOnce];
+    size_t begins[kBlocksAtOnce];  // where each block begins
+    size_t characters = 0, at = 0;
+    for (size_t b = 0; b < kBlocksAtOnce; ++b) {
+        begins[b] = at;
+        blocks[b] = GatherPlaces(p + at, kBlock, ~uint64_t{0}, charset, places + characters);
+        characters += blocks[b].characters;
+        at += kBlock - blocks[b].lastLeads;
+    }
+    const size_t taken = scalar::TakeDenseCharacters(places, characters, charset.forms, out);
+    if (taken == characters)
+        return at;
+    *stopped = true;
+    size_t b = 0, before = 0;  // the block of the character with no form
+    while (taken >= before + blocks[b].characters)
+        before += blocks[b++].characters;
+    return begins[b] + scalar::NthStart(blocks[b].starts, taken - before);
 }
 
 }  // namespace
@@ -78,7 +134,9 @@ VARNOKE_AVX512 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length,
             i += kBlock;
             continue;
         }
-        i += TakeBlock(bytes + i, kBlock, ~uint64_t{0}, charset, &o, &stopped);
+        i += length - i >= kBlocksAtOnce * kBlock
+                 ? TakeBlocks(bytes + i, charset, &o, &stopped)
+                 : TakeBlock(bytes + i, kBlock, ~uint64_t{0}, charset, &o, &stopped);
     }
     if (!stopped && i < length) {
         const size_t left = length - i;

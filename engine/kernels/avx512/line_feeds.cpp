@@ -21,13 +21,16 @@ VARNOKE_AVX512 inline size_t FeedsIn(__m512i bytes) {
 }
 
 // A key of each byte that is at most `kSpan` where the byte ends the search:
-// with kAsciiText the byte less 0x80, which is so for 0x80 and above and for
-// zero, which wraps round to 0x80; else the least of the byte and the byte
-// with CR's bits flipped, zero for a zero byte and a CR alone.
+// the least of the byte and the byte with CR's bits flipped, zero for a zero
+// byte and a CR alone; with kAsciiText both with the top bit flipped too
+// (the byte less 0x80), so that 0x80 and above are below 0x80, and zero and
+// a CR 0x80.
 template <bool kAsciiText>
 VARNOKE_AVX512 inline __m512i StopKey(__m512i bytes) {
-    return kAsciiText ? _mm512_sub_epi8(bytes, _mm512_set1_epi8(static_cast<char>(0x80)))
-                      : _mm512_min_epu8(bytes, _mm512_xor_si512(bytes, _mm512_set1_epi8('\r')));
+    const char top = kAsciiText ? static_cast<char>(0x80) : 0;
+    return _mm512_min_epu8(
+        _mm512_xor_si512(bytes, _mm512_set1_epi8(top)),
+        _mm512_xor_si512(bytes, _mm512_set1_epi8(static_cast<char>(top | '\r'))));
 }
 
 template <bool kAsciiText>

@@ -74,16 +74,24 @@ template <bool kWhole>
 VARNOKE_AVX512_DECODE inline size_t DecodeBlock(const char* p, size_t left, uint8_t* out,
                                                 const Digits& tables, __m512i plus,
                                                 uint64_t* carry) {
+    // Whether the byte at p + 65, the second digit of an escape at p + 63,
+    // is a hexadecimal digit (none behind the text).
+    const bool lastDigit = left > 65 && kDigitTables.digit[p[65] & 0x3F] == p[65];
     const uint64_t within = kWhole ? ~uint64_t{0} : FirstBytes(left);
-    const __m512i bytes = kWhole ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi8(within, p);
-    const __m512i first =
+    __m512i bytes = kWhole ? _mm512_loadu_si512(p) : _mm512_maskz_loadu_epi8(within, p);
+    __m512i first =
         kWhole ? _mm512_loadu_si512(p + 1) : _mm512_maskz_loadu_epi8(FirstBytes(left - 1), p + 1);
-    const __m512i second =
-        kWhole ? _mm512_loadu_si512(p + 2)
-               : _mm512_maskz_loadu_epi8(FirstBytes(left < 2 ? 0 : left - 2), p + 2);
+    __m512i second = kWhole ? _mm512_loadu_si512(p + 2)
+                            : _mm512_maskz_loadu_epi8(FirstBytes(left < 2 ? 0 : left - 2), p + 2);
+    // Each block read once: without this g++ 12 loads some of them twice,
+    // and a load of 64 bytes across two cache lines costs two.
+    __asm__("" : "+v"(bytes), "+v"(first), "+v"(second));
     const uint64_t percents = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('%'));
-    const uint64_t escapes = percents & _mm512_cmpeq_epi8_mask(Lookup(tables.digit, first), first) &
-                             _mm512_cmpeq_epi8_mask(Lookup(tables.digit, second), second);
+    // The bytes behind the "%"s that are digits, from those at p + 1 alone
+    // and the one at p + 65: the second digits are the first moved on.
+    const uint64_t firstDigits = _mm512_cmpeq_epi8_mask(Lookup(tables.digit, first), first);
+    const uint64_t secondDigits = firstDigits >> 1 | uint64_t{lastDigit} << 63;
+    const uint64_t escapes = percents & firstDigits & secondDigits;
     const __m512i value = _mm512_or_si512(Lookup(tables.high, first), Lookup(tables.value, second));
     const uint64_t pluses = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8('+'));
     const __m512i merged =

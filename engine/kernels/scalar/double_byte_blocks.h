@@ -73,6 +73,45 @@ inline size_t TakeCharactersAt(const uint16_t* places, uint64_t starts, size_t c
         stopped);
 }
 
+// Where the `k`-th of the characters that begin at `starts` begins (k from 0).
+inline unsigned NthStart(uint64_t starts, size_t k) {
+    for (; k > 0; --k)
+        starts &= starts - 1;
+    return static_cast<unsigned>(__builtin_ctzll(starts));
+}
+
+// The forms of characters from the places of those alone, in order
+// (`places`, `count` of them), read two at a time, so that the loop has half
+// the steps and no search for the next start; each written at `*out` as
+// DecodeDoubleByteRun writes it, `*out` advanced, up to the first whose form
+// is 0. Returns how many it wrote: `count`, or fewer at a form of 0.
+inline size_t TakeDenseCharacters(const uint16_t* places, size_t count, const uint32_t* forms,
+                                  char** out) {
+    char* o = *out;
+    const uint16_t* place = places;
+    for (const uint16_t* const last = places + count - (count > 0); place < last; place += 2) {
+        const uint32_t form = forms[place[0]];
+        const uint32_t next = forms[place[1]];
+        if (form == 0 || next == 0)
+            break;
+        std::memcpy(o, &form, sizeof form);
+        o += form >> 24;
+        std::memcpy(o, &next, sizeof next);
+        o += next >> 24;
+    }
+    // The last character, or two of which one has no form, one at a time.
+    size_t k = static_cast<size_t>(place - places);
+    for (; k < count; ++k) {
+        const uint32_t form = forms[places[k]];
+        if (form == 0)
+            break;
+        std::memcpy(o, &form, sizeof form);
+        o += form >> 24;
+    }
+    *out = o;
+    return k;
+}
+
 // TakeCharacters of the `count` bytes at `p`, whose bytes that may lead a
 // character are `mayLead` (no bit from `count` on), each place found from
 // the bytes. Reads no byte beyond `count`.

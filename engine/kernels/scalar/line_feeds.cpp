@@ -6,7 +6,7 @@ LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText) {
     LineFeeds found{length, 0, 0};
     for (size_t i = 0; i < length; ++i) {
         const uint8_t c = static_cast<uint8_t>(text[i]);
-        if (c == 0 || (asciiText ? c >= 0x80 : c == '\r')) {
+        if (c == 0 || c == '\r' || (asciiText && c >= 0x80)) {
             found.stop = i;
             break;
         }
