@@ -157,6 +157,8 @@ size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+size_t EscapeCp932Run(const uint8_t* text, size_t length, const Cp932EscapeForms& forms, char* out,
+                      size_t* written);
 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx512
 #endif

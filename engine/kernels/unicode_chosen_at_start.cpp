@@ -26,7 +26,7 @@ RunnableSets<UnicodeKernels> FindRunnable() {
     if (processor.avx512)
         found.Add({"avx512", avx512::StandardPercentDecode, avx512::WellFormedUtf8Length,
                    avx2::CopyTsvPlainRun, avx512::DecodeDoubleByteRun, avx512::FindLineFeeds,
-                   avx2::EscapeCp932Run});
+                   avx512::EscapeCp932Run});
 #endif
     return found;
 }

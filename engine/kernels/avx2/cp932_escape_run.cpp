@@ -6,7 +6,7 @@
 // The last block, short, is loaded under a mask of words (which the bytes
 // behind the text allow), its bytes from the text's end on taken as zeros.
 // Compiled for AVX2 function by function, and run only where the processor
-// has it (kernels/unicode_chosen_at_start.cpp); the AVX-512 set runs it too.
+// has it (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
 
 #if VARNOKE_RUN_TIME_KERNELS
