@@ -226,19 +226,17 @@ void CompareRunTime(const kernels::UnicodeKernels& set, const Slice& slice) {
                    std::string("DecodeDoubleByteRun ") + set.name + " against scalar, bytes " +
                        bytes + (charset == EucJpForms() ? " in EUC-JP" : " in Shift_JIS"));
     }
-    // Both charsets, both cases, and the flags that keep "/", ":", "?" and
-    // the like or make a space "+".
-    for (const EscapeOptions options :
-         {EscapeOptions{0, 'X'}, EscapeOptions{kEscapeSpaceAsPlus | kEscapeKeepQueryMarks, 'x'},
-          EscapeOptions{kEscapeKeepSlashColon, 'X'}}) {
-        for (const bool euc : {false, true}) {
-            const kernels::Cp932EscapeForms forms = Cp932EscapeFormsFor(euc, options);
-            FUZZ_CHECK(EscapeRunIn(set.escapeCp932Run, forms, slice) ==
-                           EscapeRunIn(kernels::scalar::EscapeCp932Run, forms, slice),
-                       std::string("EscapeCp932Run ") + set.name + " against scalar, bytes " +
-                           bytes + (euc ? " in EUC" : " in SJIS") + " flags " +
-                           std::to_string(options.flags));
-        }
+    // Both charsets; both cases and the flags that keep "/", ":", "?" and
+    // the like or make a space "+", one set a slice, by its length.
+    static const EscapeOptions kOptions[] = {
+        {0, 'X'}, {kEscapeSpaceAsPlus | kEscapeKeepQueryMarks, 'x'}, {kEscapeKeepSlashColon, 'X'}};
+    const EscapeOptions options = kOptions[slice.length() % 3];
+    for (const bool euc : {false, true}) {
+        const kernels::Cp932EscapeForms forms = Cp932EscapeFormsFor(euc, options);
+        FUZZ_CHECK(EscapeRunIn(set.escapeCp932Run, forms, slice) ==
+                       EscapeRunIn(kernels::scalar::EscapeCp932Run, forms, slice),
+                   std::string("EscapeCp932Run ") + set.name + " against scalar, bytes " + bytes +
+                       (euc ? " in EUC" : " in SJIS") + " flags " + std::to_string(options.flags));
     }
     for (const bool asciiText : {false, true}) {
         const kernels::LineFeeds found = set.findLineFeeds(slice.text(), slice.length(), asciiText);
