@@ -20,11 +20,7 @@ namespace kernels::avx2 {
 
 namespace {
 
-constexpr size_t kBlock = scalar::kEscapeBlock;
 constexpr size_t kScalarTail = scalar::kScalarEscapeRun;
-// Behind the blocks of a longer text, so few bytes cost less in the scalar
-// loop than in a block.
-constexpr size_t kFewLast = 8;
 
 // 32 bytes of a block, those one behind them and those two behind.
 struct Bytes32 {
@@ -122,36 +118,16 @@ VARNOKE_AVX2 inline Bytes32 LoadPresentBytes32(const uint8_t* p, int count) {
 [[gnu::noinline]] VARNOKE_AVX2 size_t EscapeBlocks(const uint8_t* text, size_t length,
                                                    const Cp932EscapeForms& forms, char* out,
                                                    size_t* written) {
-    char* o = out;
-    bool stopped = false;
-    size_t i = 0;
-    // A block reads 66 bytes, the last two (at most the text's zero and
-    // one behind it) for the forms at its end.
-    while (!stopped && length - i >= kBlock) {
-        const uint8_t* p = text + i;
-        i += TakeBlock(p, LoadBytes32(p), LoadBytes32(p + 32), 0, forms, &o, &stopped);
-    }
-    // The last bytes, fewer than 64: those of the text's last 64 from the
-    // first that is left; those of a shorter text under a mask; a few, or
-    // those of a short text, by the scalar loop.
-    const size_t left = length - i;
-    if (!stopped && left > kFewLast && length >= kBlock) {
-        const uint8_t* p = text + length - kBlock;
-        i += TakeBlock(p, LoadBytes32(p), LoadBytes32(p + 32), static_cast<unsigned>(kBlock - left),
-                       forms, &o, &stopped);
-    } else if (!stopped && left > kScalarTail) {
-        const uint8_t* p = text + i;
-        const int count = static_cast<int>(left);
-        i += TakeBlock(p, LoadPresentBytes32(p, count), LoadPresentBytes32(p + 32, count - 32), 0,
-                       forms, &o, &stopped);
-    }
-    if (!stopped && i < length) {
-        size_t last;
-        i += scalar::EscapeCp932Loop(text + i, length - i, forms, o, &last);
-        o += last;
-    }
-    *written = static_cast<size_t>(o - out);
-    return i;
+    return scalar::EscapeBlocks(
+        text, length, forms, out, written,
+        [&forms](const uint8_t* p, unsigned from, char** o, bool* stopped) VARNOKE_AVX2 {
+            return TakeBlock(p, LoadBytes32(p), LoadBytes32(p + 32), from, forms, o, stopped);
+        },
+        [&forms](const uint8_t* p, size_t count, char** o, bool* stopped) VARNOKE_AVX2 {
+            const int present = static_cast<int>(count);
+            return TakeBlock(p, LoadPresentBytes32(p, present),
+                             LoadPresentBytes32(p + 32, present - 32), 0, forms, o, stopped);
+        });
 }
 
 }  // namespace

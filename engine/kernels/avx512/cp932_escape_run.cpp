@@ -19,11 +19,7 @@ namespace kernels::avx512 {
 
 namespace {
 
-constexpr size_t kBlock = scalar::kEscapeBlock;
 constexpr size_t kScalarTail = scalar::kScalarEscapeRun;
-// Behind the blocks of a longer text, so few bytes cost less in the scalar
-// loop than in a block.
-constexpr size_t kFewLast = 8;
 
 // The bytes of 64 whose bits under `marks` are `value`.
 VARNOKE_AVX512 inline uint64_t Marked(__m512i bytes, char marks, char value) {
@@ -94,34 +90,18 @@ VARNOKE_AVX512 inline size_t TakeBlock(const uint8_t* p, const Present& present,
 [[gnu::noinline]] VARNOKE_AVX512 size_t EscapeBlocks(const uint8_t* text, size_t length,
                                                      const Cp932EscapeForms& forms, char* out,
                                                      size_t* written) {
-    // A block's bytes and the two behind it, the last two at most the
-    // text's zero and one behind it.
-    constexpr Present kWhole{~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
-    char* o = out;
-    bool stopped = false;
-    size_t i = 0;
-    // A block reads 66 bytes, the last two (at most the text's zero and
-    // one behind it) for the forms at its end.
-    while (!stopped && length - i >= kBlock)
-        i += TakeBlock(text + i, kWhole, 0, forms, &o, &stopped);
-    // The last bytes, fewer than 64: those of the text's last 64 from the
-    // first that is left; those of a shorter text under a mask; a few by
-    // the scalar loop.
-    const size_t left = length - i;
-    if (!stopped && left > kFewLast && length >= kBlock) {
-        i += TakeBlock(text + length - kBlock, kWhole, static_cast<unsigned>(kBlock - left), forms,
-                       &o, &stopped);
-    } else if (!stopped && left > kScalarTail) {
-        const uint64_t bytes = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(left));
-        i += TakeBlock(text + i, Present{bytes, bytes >> 1, bytes >> 2}, 0, forms, &o, &stopped);
-    }
-    if (!stopped && i < length) {
-        size_t last;
-        i += scalar::EscapeCp932Loop(text + i, length - i, forms, o, &last);
-        o += last;
-    }
-    *written = static_cast<size_t>(o - out);
-    return i;
+    return scalar::EscapeBlocks(
+        text, length, forms, out, written,
+        [&forms](const uint8_t* p, unsigned from, char** o, bool* stopped) VARNOKE_AVX512 {
+            // A block's bytes and the two behind it, the last two at most
+            // the text's zero and one behind it.
+            constexpr Present kWhole{~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
+            return TakeBlock(p, kWhole, from, forms, o, stopped);
+        },
+        [&forms](const uint8_t* p, size_t count, char** o, bool* stopped) VARNOKE_AVX512 {
+            const uint64_t bytes = _bzhi_u64(~uint64_t{0}, static_cast<unsigned>(count));
+            return TakeBlock(p, Present{bytes, bytes >> 1, bytes >> 2}, 0, forms, o, stopped);
+        });
 }
 
 }  // namespace

@@ -149,4 +149,39 @@ inline size_t EscapeBlock(const uint8_t* p, const EscapeBlockBytes& bytes, unsig
     return end - from;
 }
 
+// The steps of a vector EscapeCp932Run of more than kScalarEscapeRun bytes:
+// whole blocks of 64 while the text has them, `whole(p, from)` escaping the
+// block at p from its byte `from` on; then those of the text's last 64
+// bytes that are left, or for a shorter text `masked(p, count)` the block of
+// its `count` bytes; and a few left by the scalar loop. Inlined into each
+// implementation, and its steps with it.
+template <typename Whole, typename Masked>
+[[gnu::always_inline]] inline size_t EscapeBlocks(const uint8_t* text, size_t length,
+                                                  const Cp932EscapeForms& forms, char* out,
+                                                  size_t* written, Whole whole, Masked masked) {
+    // Behind the blocks of a longer text, so few bytes cost less in the
+    // scalar loop than in a block.
+    constexpr size_t kFewLast = 8;
+    char* o = out;
+    bool stopped = false;
+    size_t i = 0;
+    // A block reads 66 bytes, the last two (at most the text's zero and
+    // one behind it) for the forms at its end.
+    while (!stopped && length - i >= kEscapeBlock)
+        i += whole(text + i, 0, &o, &stopped);
+    const size_t left = length - i;
+    if (!stopped && left > kFewLast && length >= kEscapeBlock)
+        i += whole(text + length - kEscapeBlock, static_cast<unsigned>(kEscapeBlock - left), &o,
+                   &stopped);
+    else if (!stopped && left > kScalarEscapeRun)
+        i += masked(text + i, left, &o, &stopped);
+    if (!stopped && i < length) {
+        size_t last;
+        i += EscapeCp932Loop(text + i, length - i, forms, o, &last);
+        o += last;
+    }
+    *written = static_cast<size_t>(o - out);
+    return i;
+}
+
 }  // namespace kernels::scalar
