@@ -96,12 +96,17 @@ void AddAsciiEscapes(char hexLetter, uint64_t* escapes) {
     const ByteEscapeTable& bytes = ByteEscapeTableFor(EscapeOptions{0, hexLetter});
     for (size_t i = 0; i < codeCount; ++i)
         codes[i] = EscapesOf(kCp932BlockCodes[i], euc, bytes);
-    // From the first block of three-byte forms on, the surrogates left 0.
+    // From the first block of three-byte forms on, the surrogates left 0,
+    // and the blocks that the code page lacks, whose pages are then never
+    // touched.
     for (uint32_t block = kFirstThreeByteBlock; block < kCp932BlockCount; ++block) {
-        if (block - kFirstSurrogateBlock < kSurrogateBlocks)
-            continue;
-        std::memcpy(escapes + block * size_t{kCp932BlockSize}, codes + kCp932BlockStarts[block],
-                    sizeof(uint64_t) * kCp932BlockSize);
+        const uint64_t* from = codes + kCp932BlockStarts[block];
+        uint64_t any = 0;
+        for (uint32_t place = 0; place < kCp932BlockSize; ++place)
+            any |= from[place];
+        if (any && block - kFirstSurrogateBlock >= kSurrogateBlocks)
+            std::memcpy(escapes + block * size_t{kCp932BlockSize}, from,
+                        sizeof(uint64_t) * kCp932BlockSize);
     }
     std::free(codes);
     AddAsciiEscapes(hexLetter, escapes);

@@ -1,8 +1,8 @@
 // The escapes of the SJIS and EUC paths of the Unicode Encode for each
 // character of a three-byte UTF-8 form (kana and kanji, nearly every
-// character of a Japanese text beyond ASCII), so that one lookup and one
-// store write a character's code page 932 bytes, or their EUC-JP form, as
-// the byte rule escapes them.
+// character of a Japanese text beyond ASCII) and for each ASCII byte, so
+// that one lookup and one store write a character's code page 932 bytes, or
+// their EUC-JP form, as the byte rule escapes them.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
 // The SJIS and EUC paths' run of ASCII and three-byte forms, 64 bytes at a
 // time with AVX2: the ASCII bytes, the forms' lead bytes and the
 // continuation bytes behind them found by compares, and each byte's place
-// in the table worked out 16 at a time; each character's
-// escapes then taken one at a time (kernels/scalar/cp932_escape_blocks.h).
-// The last block, short, is loaded under a mask of words (which the bytes
-// behind the text allow), its bytes from the text's end on taken as zeros.
+// in the table worked out 16 at a time; each character's escapes then taken
+// one at a time (kernels/scalar/cp932_escape_blocks.h). The bytes behind the
+// last whole block are taken from the text's last 64; a text shorter than a
+// block is loaded under a mask of words (which the bytes behind the text
+// allow), its bytes from the text's end on taken as zeros.
 // Compiled for AVX2 function by function, and run only where the processor
 // has it (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"

@@ -3,7 +3,8 @@
 // continuation bytes behind them found by compares into masks, and each
 // byte's place in the table worked out 32 at a time; each character's
 // escapes then taken one at a time (kernels/scalar/cp932_escape_blocks.h).
-// A text shorter than a block is loaded under a mask. Compiled for AVX-512
+// The bytes behind the last whole block are taken from the text's last 64;
+// a text shorter than a block is loaded under a mask. Compiled for AVX-512
 // function by function, and run only where the processor has it
 // (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
