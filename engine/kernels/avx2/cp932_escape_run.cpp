@@ -65,11 +65,11 @@ VARNOKE_AVX2 inline void Describe(const Bytes32& bytes, size_t half, uint16_t as
                                 Marked(bytes.third, kContinuationMarks, kContinuation) & ~overlong;
     block->formStarts |= formStarts << 32 * half;
     const __m256i asciiPlace = _mm256_set1_epi16(static_cast<short>(ascii));
-    _mm256_store_si256(
+    _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(block->places + 32 * half),
         Places(_mm256_castsi256_si128(bytes.at), _mm256_castsi256_si128(bytes.second),
                _mm256_castsi256_si128(bytes.third), asciiPlace));
-    _mm256_store_si256(
+    _mm256_storeu_si256(
         reinterpret_cast<__m256i*>(block->places + 32 * half + 16),
         Places(_mm256_extracti128_si256(bytes.at, 1), _mm256_extracti128_si256(bytes.second, 1),
                _mm256_extracti128_si256(bytes.third, 1), asciiPlace));

@@ -78,9 +78,9 @@ VARNOKE_AVX512 inline size_t TakeBlock(const uint8_t* p, const Present& present,
                        Marked(second, kContinuationMarks, kContinuation) &
                        Marked(third, kContinuationMarks, kContinuation) & ~overlong;
     const __m512i asciiPlace = _mm512_set1_epi16(static_cast<short>(forms.ascii));
-    _mm512_store_si512(block.places,
-                       PlacesAt(p, present, static_cast<__mmask32>(below80), asciiPlace));
-    _mm512_store_si512(
+    _mm512_storeu_si512(block.places,
+                        PlacesAt(p, present, static_cast<__mmask32>(below80), asciiPlace));
+    _mm512_storeu_si512(
         block.places + 32,
         PlacesAt(p + 32, present.Shifted(32), static_cast<__mmask32>(below80 >> 32), asciiPlace));
     return scalar::EscapeBlock(p, block, from, forms, out, stopped);
