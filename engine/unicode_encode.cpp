@@ -236,8 +236,9 @@ void ToUtf16(const char* text, size_t length, char16_t* units) {
 
 // SJIS and EUC: the text becomes code page 932 where it lies, so the desktop
 // program's plan holds (3 characters a byte in SJIS, 6 in EUC), with room
-// for the run kernel's words around the escapes. UTF8: the text, then the escapes, 3 per byte.
-// UTF16: the text, its units (no more than its bytes), then the escapes, 6 per unit.
+// for the run kernel's words around the escapes. UTF8: the text, then the
+// escapes, 3 per byte. UTF16: the text, its units (no more than its bytes),
+// then the escapes, 6 per unit.
 bool PlanUnicodeEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) {
     if (textLength < 0 || textLength > kMaxEncodeTextLength)
         return false;
@@ -245,8 +246,8 @@ bool PlanUnicodeEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* l
     const uint64_t textRoom = length + 1;
     uint64_t escapesOffset = textRoom, utf16Offset = 0, size = 0;
     if (charset == kCharsetSjis || charset == kCharsetEuc) {
-        // The run kernel reads words of the text, to the end of the text's
-        // last, and writes its escapes a word at a time.
+        // The run kernel may read three bytes behind the text's zero, and
+        // writes its escapes a word at a time.
         escapesOffset += kernels::kEscapeRunReadsBehind - 1;
         size = escapesOffset + (charset == kCharsetEuc ? 6 : 3) * length + 1 +
                kernels::kEscapeRunSlack;
