@@ -107,11 +107,14 @@ struct EscapedCharacter {
 // its bytes escaped at `o`, or "?" where the code page lacks it, which is
 // reported. A length of 0, with nothing written, for a character beyond
 // EUC-JP's rows in the EUC path. Kept out of the loop of EscapeAsCp932,
-// which it would otherwise crowd out of the registers.
+// which it would otherwise crowd out of the registers; the table of bytes
+// that `options` give is looked up here, which a text without such a
+// character (a short line, often) then never does.
 template <bool kEuc>
 [[gnu::noinline]] EscapedCharacter EscapeOtherCharacter(const uint8_t* p, size_t length, size_t i,
-                                                        const ByteEscapeTable& table, char* o,
+                                                        EscapeOptions options, char* o,
                                                         EncodeLackReport* report) {
+    const ByteEscapeTable& table = ByteEscapeTableFor(options);
     const Cp932Character character = NextCp932Character(p + i, length - i);
     const uint8_t first = static_cast<uint8_t>(character.bytes);
     const uint8_t second = character.bytes >> 8;
@@ -146,7 +149,7 @@ template <bool kEuc>
 // desktop program takes apart with those behind them; returns where it
 // stopped and moves `out` behind the escapes.
 template <bool kEuc>
-size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& table,
+size_t EscapeAsCp932(const uint8_t* p, size_t length, EscapeOptions options,
                      const kernels::Cp932EscapeForms& forms, char** out, EncodeLackReport* report) {
     if (!forms.escapes)
         return 0;  // the tables could not be made
@@ -162,7 +165,7 @@ size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& tab
         o += written;
         if (p[i] == 0)
             break;
-        const EscapedCharacter other = EscapeOtherCharacter<kEuc>(p, length, i, table, o, report);
+        const EscapedCharacter other = EscapeOtherCharacter<kEuc>(p, length, i, options, o, report);
         if (other.length == 0)
             break;
         o = other.end;
@@ -199,12 +202,11 @@ EncodedText EncodeThroughCp932(char* work, const EncodeLayout& layout, size_t te
     if (length == 0)
         return EncodedText{nullptr, 0};
     const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
-    const ByteEscapeTable& table = ByteEscapeTableFor(options);
     char* result = work + layout.escapesOffset;
     char* end = result;
     const kernels::Cp932EscapeForms forms = Cp932EscapeFormsFor(euc, options);
-    const size_t done = euc ? EscapeAsCp932<true>(text, length, table, forms, &end, report)
-                            : EscapeAsCp932<false>(text, length, table, forms, &end, report);
+    const size_t done = euc ? EscapeAsCp932<true>(text, length, options, forms, &end, report)
+                            : EscapeAsCp932<false>(text, length, options, forms, &end, report);
     if (done == length) {
         *end = '\0';
         return EncodedText{result, static_cast<size_t>(end - result)};
