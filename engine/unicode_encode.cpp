@@ -4,6 +4,8 @@
 
 #include "cp932_escapes.h"
 #include "cp932_table.h"
+#include "kernels/kernels.h"
+#include "kernels/scalar/cp932_escape_blocks.h"
 #include "sjis_euc_pairs.h"
 #include "utf8.h"
 #include "work_buffer.h"
@@ -105,11 +107,14 @@ struct EscapedCharacter {
 // its bytes escaped at `o`, or "?" where the code page lacks it, which is
 // reported. A length of 0, with nothing written, for a character beyond
 // EUC-JP's rows in the EUC path. Kept out of the loop of EscapeAsCp932,
-// which it would otherwise crowd out of the registers.
+// which it would otherwise crowd out of the registers; the table of bytes
+// that `options` give is looked up here, which a text without such a
+// character (a short line, often) then never does.
 template <bool kEuc>
 [[gnu::noinline]] EscapedCharacter EscapeOtherCharacter(const uint8_t* p, size_t length, size_t i,
-                                                        const ByteEscapeTable& table, char* o,
+                                                        EscapeOptions options, char* o,
                                                         EncodeLackReport* report) {
+    const ByteEscapeTable& table = ByteEscapeTableFor(options);
     const Cp932Character character = NextCp932Character(p + i, length - i);
     const uint8_t first = static_cast<uint8_t>(character.bytes);
     const uint8_t second = character.bytes >> 8;
@@ -137,54 +142,30 @@ template <bool kEuc>
 // The SJIS path (kEuc false) or the EUC path of the zero-terminated UTF-8
 // text in one pass: each character's code page 932 bytes are escaped as they
 // are found, as the desktop program escapes them once the whole text is in
-// the code page, and each character lacked is reported. A three-byte form's
-// escapes come whole from `forms` where it has them. Stops at the text's
-// end (the zero behind it), at a zero byte inside it, or in the EUC path at
-// a character beyond EUC-JP's rows, whose bytes the desktop program takes
-// apart with those behind them; returns where it stopped and moves `out`
-// behind the escapes.
+// the code page, and each character lacked is reported. The runs of ASCII
+// and of three-byte forms whose escapes `forms` has are the run kernel's.
+// Stops at the text's end (the zero behind it), at a zero byte inside it, or
+// in the EUC path at a character beyond EUC-JP's rows, whose bytes the
+// desktop program takes apart with those behind them; returns where it
+// stopped and moves `out` behind the escapes.
 template <bool kEuc>
-size_t EscapeAsCp932(const uint8_t* p, size_t length, const ByteEscapeTable& table,
-                     Cp932EscapeTable forms, char** out, EncodeLackReport* report) {
-    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "p[0] is the word's low byte");
+size_t EscapeAsCp932(const uint8_t* p, size_t length, EscapeOptions options,
+                     const kernels::Cp932EscapeForms& forms, char** out, EncodeLackReport* report) {
+    if (!forms.escapes)
+        return 0;  // the tables could not be made
+    static const kernels::EscapeCp932RunKernel run = kernels::UnicodeChosenAtStart().escapeCp932Run;
     char* o = *out;
     size_t i = 0;
     for (;;) {
-        // ASCII as far as it goes, the text's zero (or one inside it) ending it.
-        uint8_t c;
-        while (static_cast<uint8_t>((c = p[i]) - 1) < 0x7F) {
-            o += WriteEscapedByte(table, c, o);
-            ++i;
-        }
-        if (c == 0)
+        size_t written;
+        // A short run (a short line) without a call.
+        i += length - i <= kernels::scalar::kScalarEscapeRun
+                 ? kernels::scalar::EscapeCp932Loop(p + i, length - i, forms, o, &written)
+                 : run(p + i, length - i, forms, o, &written);
+        o += written;
+        if (p[i] == 0)
             break;
-        // Three-byte forms, each with the ASCII byte behind it if it has
-        // one (a space or a slash between words), written without a branch,
-        // so that the words of a text do not leave the loop at each gap.
-        // The word's fourth byte is at most the zero behind the text.
-        while (length - i >= 3) {
-            uint32_t form;
-            std::memcpy(&form, p + i, 4);
-            if ((form & 0xC0C0F0u) != 0x8080E0u)
-                break;
-            const uint64_t escapes = Cp932EscapesOfForm(forms, form);
-            const size_t count = escapes >> kCp932EscapeCountShift;
-            if (count == 0)
-                break;
-            // Six characters, then four bytes: the form's three bytes have
-            // room for nine, and the byte behind it (the zero behind the
-            // text at least) for one more.
-            std::memcpy(o, &escapes, 8);
-            o += count;
-            const uint8_t behind = static_cast<uint8_t>(form >> 24);
-            const uint32_t behindIsAscii = static_cast<uint8_t>(behind - 1) < 0x7F;
-            std::memcpy(o, table.chars[behind], 4);
-            o += table.lengths[behind] & (0 - behindIsAscii);
-            i += 3 + behindIsAscii;
-        }
-        if (p[i] < 0x80)
-            continue;  // the zero too: the loop of ASCII ends the text there
-        const EscapedCharacter other = EscapeOtherCharacter<kEuc>(p, length, i, table, o, report);
+        const EscapedCharacter other = EscapeOtherCharacter<kEuc>(p, length, i, options, o, report);
         if (other.length == 0)
             break;
         o = other.end;
@@ -221,14 +202,11 @@ EncodedText EncodeThroughCp932(char* work, const EncodeLayout& layout, size_t te
     if (length == 0)
         return EncodedText{nullptr, 0};
     const uint8_t* text = reinterpret_cast<const uint8_t*>(work);
-    const ByteEscapeTable& table = ByteEscapeTableFor(options);
     char* result = work + layout.escapesOffset;
     char* end = result;
-    // By value: the escapes written through char pointers could otherwise
-    // be the table's pointers, read again after each store.
-    const Cp932EscapeTable forms = Cp932EscapeTableFor(euc, options.hexLetter);
-    const size_t done = euc ? EscapeAsCp932<true>(text, length, table, forms, &end, report)
-                            : EscapeAsCp932<false>(text, length, table, forms, &end, report);
+    const kernels::Cp932EscapeForms forms = Cp932EscapeFormsFor(euc, options);
+    const size_t done = euc ? EscapeAsCp932<true>(text, length, options, forms, &end, report)
+                            : EscapeAsCp932<false>(text, length, options, forms, &end, report);
     if (done == length) {
         *end = '\0';
         return EncodedText{result, static_cast<size_t>(end - result)};
@@ -259,17 +237,23 @@ void ToUtf16(const char* text, size_t length, char16_t* units) {
 }  // namespace
 
 // SJIS and EUC: the text becomes code page 932 where it lies, so the desktop
-// program's plan holds. UTF8: the text, then the escapes, 3 per byte. UTF16:
-// the text, its units (no more than its bytes), then the escapes, 6 per unit.
+// program's plan holds (3 characters a byte in SJIS, 6 in EUC), with room
+// for the run kernel's words around the escapes. UTF8: the text, then the
+// escapes, 3 per byte. UTF16: the text, its units (no more than its bytes),
+// then the escapes, 6 per unit.
 bool PlanUnicodeEncode(int64_t textLength, CharsetIndex charset, EncodeLayout* layout) {
-    if (charset == kCharsetSjis || charset == kCharsetEuc)
-        return PlanEncode(textLength, charset, layout);
     if (textLength < 0 || textLength > kMaxEncodeTextLength)
         return false;
     const uint64_t length = static_cast<uint64_t>(textLength);
     const uint64_t textRoom = length + 1;
     uint64_t escapesOffset = textRoom, utf16Offset = 0, size = 0;
-    if (charset == kCharsetUtf8) {
+    if (charset == kCharsetSjis || charset == kCharsetEuc) {
+        // The run kernel may read three bytes behind the text's zero, and
+        // writes its escapes a word at a time.
+        escapesOffset += kernels::kEscapeRunReadsBehind - 1;
+        size = escapesOffset + (charset == kCharsetEuc ? 6 : 3) * length + 1 +
+               kernels::kEscapeRunSlack;
+    } else if (charset == kCharsetUtf8) {
         size = escapesOffset + 3 * length + 1;
     } else {
         utf16Offset = AlignToUnit(textRoom);

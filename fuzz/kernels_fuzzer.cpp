@@ -7,7 +7,8 @@
 //
 // The kernels chosen at run time (percent-decoding by either rules, UTF-8
 // validation, detection's plain runs, a --tsv column's plain runs, the runs
-// of Shift_JIS and EUC-JP characters, the line feeds of many lines) are
+// of Shift_JIS and EUC-JP characters, the line feeds of many lines, the
+// escapes of the Unicode Encode's runs in SJIS and EUC) are
 // compared likewise in every set that this processor runs, on longer slices
 // (their widest block is 64 bytes), every byte of their output room included.
 //
@@ -22,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "cp932_escapes.h"
 #include "double_byte_forms.h"
 #include "fuzz_support.h"
 #include "kernels/kernels.h"
@@ -173,6 +175,23 @@ DoubleByteRun DoubleByteRunIn(kernels::DecodeDoubleByteRunKernel kernel,
     return {std::string(out.data(), written), read};
 }
 
+// What EscapeCp932Run wrote and read, the text followed by the bytes it may
+// read behind it (its zero, then the lead of a form, which must not be
+// taken), in a room of exactly 3 characters a byte and kEscapeRunSlack more.
+DoubleByteRun EscapeRunIn(kernels::EscapeCp932RunKernel kernel,
+                          const kernels::Cp932EscapeForms& forms, const Slice& slice) {
+    static_assert(kernels::kEscapeRunReadsBehind == 4, "a zero and three bytes behind");
+    ExactArea text(slice.length() + kernels::kEscapeRunReadsBehind);
+    std::memcpy(text.data(), slice.bytes(), slice.length());
+    std::memcpy(text.data() + slice.length(), "\0\xE6\x97\xA5", 4);
+    std::vector<char> out(3 * slice.length() + kernels::kEscapeRunSlack,
+                          static_cast<char>(kUnwritten));
+    size_t written = 0;
+    const size_t read = kernel(reinterpret_cast<const uint8_t*>(text.data()), slice.length(), forms,
+                               out.data(), &written);
+    return {std::string(out.data(), written), read};
+}
+
 // The kernels of each table against their scalar twins.
 void CompareRunTime(const kernels::RunTimeKernels& set, const Slice& slice) {
     static const kernels::PercentDecodeKernel scalar = kernels::scalar::PercentDecode;
@@ -206,6 +225,18 @@ void CompareRunTime(const kernels::UnicodeKernels& set, const Slice& slice) {
                        DoubleByteRunIn(kernels::scalar::DecodeDoubleByteRun, *charset, slice),
                    std::string("DecodeDoubleByteRun ") + set.name + " against scalar, bytes " +
                        bytes + (charset == EucJpForms() ? " in EUC-JP" : " in Shift_JIS"));
+    }
+    // Both charsets; both cases and the flags that keep "/", ":", "?" and
+    // the like or make a space "+", one set a slice, by its length.
+    static const EscapeOptions kOptions[] = {
+        {0, 'X'}, {kEscapeSpaceAsPlus | kEscapeKeepQueryMarks, 'x'}, {kEscapeKeepSlashColon, 'X'}};
+    const EscapeOptions options = kOptions[slice.length() % 3];
+    for (const bool euc : {false, true}) {
+        const kernels::Cp932EscapeForms forms = Cp932EscapeFormsFor(euc, options);
+        FUZZ_CHECK(EscapeRunIn(set.escapeCp932Run, forms, slice) ==
+                       EscapeRunIn(kernels::scalar::EscapeCp932Run, forms, slice),
+                   std::string("EscapeCp932Run ") + set.name + " against scalar, bytes " + bytes +
+                       (euc ? " in EUC" : " in SJIS") + " flags " + std::to_string(options.flags));
     }
     for (const bool asciiText : {false, true}) {
         const kernels::LineFeeds found = set.findLineFeeds(slice.text(), slice.length(), asciiText);

@@ -79,6 +79,12 @@ KERNELS = [
     "日本語のテキストと ASCII の混ざった行です。ｱｲｳ「表示」ソフト".encode("cp932") * 2,
     b"\x81\x81\x9F\xE0\xFC\xFC" * 12 + b"\x81", b"a" * 63 + b"\x93\xFA" + b"\x96\x7B" * 40,
     b"\x83A\x83e\x80\xA0\x82\x41\x85\x40\xFD\x82\xA0" * 7,
+    # UTF-8 for the Unicode Encode's runs: a log's path and query, forms
+    # across the ends of blocks of 64, and what the runs leave (a form the
+    # code page lacks, an overlong one, a surrogate, a form cut short).
+    "/検索/ｱｲｳ?q=漢字 テスト&k=表示,x:y/".encode() * 4,
+    b"a" * 62 + "日本".encode() + b"b" * 61 + "語".encode() + b"\xE0\x81\x81\xE0\x9F\xBF" + "☃".encode()
+    + b"\xED\xA0\x80" + "ー".encode() * 30 + b"\xE3\x81",
 ]
 
 NUMBERS = [

@@ -93,6 +93,23 @@ using DecodeDoubleByteRunKernel = size_t (*)(const uint8_t* bytes, size_t length
                                              const DoubleByteForms& charset, char* out,
                                              size_t* written);
 
+// The escapes that the SJIS and EUC paths of the Unicode Encode write by
+// lookup (cp932_escapes.h makes them), one word for each UTF-16 unit: a
+// three-byte UTF-8 form's at the unit it names, from U+0800 on; an ASCII
+// byte's, under the run's options, at `ascii` and the byte, among the units
+// below U+0800 (which no well-formed form names). Up to six characters in
+// the low bytes of a word and their count in its top byte, 0 for a form
+// that the paths' own rule takes and for the zero byte (never for another
+// ASCII byte).
+struct Cp932EscapeForms {
+    const uint64_t* escapes;
+    uint16_t ascii;
+};
+constexpr size_t kEscapeRunSlack = 8;
+constexpr size_t kEscapeRunReadsBehind = 4;
+using EscapeCp932RunKernel = size_t (*)(const uint8_t* text, size_t length,
+                                        const Cp932EscapeForms& forms, char* out, size_t* written);
+
 namespace scalar {
 size_t PercentDecode(const char* text, uint8_t* out);
 size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool keepPlus);
@@ -102,6 +119,8 @@ size_t CopyPlainRun(const char* p, const char* end, uint8_t* out);
 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+size_t EscapeCp932Run(const uint8_t* text, size_t length, const Cp932EscapeForms& forms, char* out,
+                      size_t* written);
 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 size_t Utf8ToUtf16(const char* text, char16_t* out, size_t room);  // the native stand-in's
 }  // namespace scalar
@@ -128,6 +147,8 @@ size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932);
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+size_t EscapeCp932Run(const uint8_t* text, size_t length, const Cp932EscapeForms& forms, char* out,
+                      size_t* written);
 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx2
 namespace avx512 {  // BW, VL, VBMI and VBMI2, with BMI2
@@ -136,6 +157,8 @@ size_t StandardPercentDecode(const char* text, size_t length, uint8_t* out, bool
 size_t WellFormedUtf8Length(const uint8_t* text, size_t length);
 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length, const DoubleByteForms& charset,
                            char* out, size_t* written);
+size_t EscapeCp932Run(const uint8_t* text, size_t length, const Cp932EscapeForms& forms, char* out,
+                      size_t* written);
 LineFeeds FindLineFeeds(const char* text, size_t length, bool asciiText);
 }  // namespace avx512
 #endif
@@ -165,6 +188,7 @@ struct UnicodeKernels {
     CopyTsvPlainRunKernel copyTsvPlainRun;
     DecodeDoubleByteRunKernel decodeDoubleByteRun;
     FindLineFeedsKernel findLineFeeds;
+    EscapeCp932RunKernel escapeCp932Run;
 };
 
 // The last, and widest, of the sets that this processor runs

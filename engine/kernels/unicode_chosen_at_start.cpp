@@ -10,19 +10,23 @@ namespace {
 RunnableSets<UnicodeKernels> FindRunnable() {
     RunnableSets<UnicodeKernels> found;
     found.Add({"scalar", scalar::StandardPercentDecode, scalar::WellFormedUtf8Length,
-               scalar::CopyTsvPlainRun, scalar::DecodeDoubleByteRun, scalar::FindLineFeeds});
+               scalar::CopyTsvPlainRun, scalar::DecodeDoubleByteRun, scalar::FindLineFeeds,
+               scalar::EscapeCp932Run});
 #if VARNOKE_SSE2_KERNELS
     found.Add({"sse2", sse2::StandardPercentDecode, sse2::WellFormedUtf8Length,
-               scalar::CopyTsvPlainRun, scalar::DecodeDoubleByteRun, scalar::FindLineFeeds});
+               scalar::CopyTsvPlainRun, scalar::DecodeDoubleByteRun, scalar::FindLineFeeds,
+               scalar::EscapeCp932Run});
 #endif
 #if VARNOKE_RUN_TIME_KERNELS
     const ProcessorSets& processor = SetsOfThisProcessor();
     if (processor.avx2)
         found.Add({"avx2", avx2::StandardPercentDecode, avx2::WellFormedUtf8Length,
-                   avx2::CopyTsvPlainRun, avx2::DecodeDoubleByteRun, avx2::FindLineFeeds});
+                   avx2::CopyTsvPlainRun, avx2::DecodeDoubleByteRun, avx2::FindLineFeeds,
+                   avx2::EscapeCp932Run});
     if (processor.avx512)
         found.Add({"avx512", avx512::StandardPercentDecode, avx512::WellFormedUtf8Length,
-                   avx2::CopyTsvPlainRun, avx512::DecodeDoubleByteRun, avx512::FindLineFeeds});
+                   avx2::CopyTsvPlainRun, avx512::DecodeDoubleByteRun, avx512::FindLineFeeds,
+                   avx512::EscapeCp932Run});
 #endif
     return found;
 }
