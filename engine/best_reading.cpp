@@ -413,12 +413,30 @@ struct PartEscapes {
     size_t delimiters = 0;
 };
 
+// The place of the first of the eight bytes of `block` that is `byte`, or 8.
+inline size_t FirstOfEight(uint64_t block, uint8_t byte) {
+    const uint64_t t = block ^ (0x0101010101010101u * byte);
+    // The lowest bit set marks the first zero of `t`, if any.
+    const uint64_t zero = (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
+    return zero ? static_cast<size_t>(__builtin_ctzll(zero)) / 8 : 8;
+}
+
+inline uint64_t EightAt(const uint8_t* p) {
+    uint64_t block;
+    std::memcpy(&block, p, sizeof block);
+    return block;
+}
+
 PartEscapes EscapesOf(const char* text, size_t length) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
     PartEscapes escapes;
     for (size_t i = 0; i + 2 < length;) {
+        if (p[i] != '%') {
+            i += length - i >= 8 ? FirstOfEight(EightAt(p + i), '%') : 1;
+            continue;
+        }
         const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
-        if (p[i] != '%' || high > 15 || low > 15) {
+        if ((high | low) > 15) {
             ++i;
             continue;
         }
@@ -436,28 +454,36 @@ PartEscapes EscapesOf(const char* text, size_t length) {
 // but for such a byte: a reading holds those of the decoded bytes, in their
 // order. Eight bytes at a time while none is below 0x40.
 size_t DelimiterAt(const uint8_t* reading, size_t at, size_t end, size_t within) {
-    while (at < end) {
-        if (end - at >= 8) {
-            uint64_t block;
-            std::memcpy(&block, reading + at, sizeof block);
-            if (((block - 0x4040404040404040u) & ~block & 0x8080808080808080u) == 0) {
-                at += 8;
-                continue;
-            }
+    for (; end - at >= 8; ++at) {
+        uint64_t block;
+        std::memcpy(&block, reading + at, sizeof block);
+        // The lowest bit set marks the first byte below 0x40, if any.
+        const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
+        if (below == 0) {
+            at += 7;
+            continue;
         }
-        for (const size_t stop = end - at < 8 ? end : at + 8; at < stop; ++at)
-            if (kPartBytes.kind[reading[at]] == kEndsPart && within-- == 0)
-                return at;
+        at += static_cast<size_t>(__builtin_ctzll(below)) / 8;
+        if (kPartBytes.kind[reading[at]] == kEndsPart && within-- == 0)
+            return at;
     }
+    for (; at < end; ++at)
+        if (kPartBytes.kind[reading[at]] == kEndsPart && within-- == 0)
+            return at;
     return end;
 }
 
 // The U+FFFD characters among `length` bytes of UTF-8.
 size_t ReplacementCharactersIn(const uint8_t* p, size_t length) {
     size_t count = 0;
-    for (const uint8_t* const end = p + length;
-         (p = static_cast<const uint8_t*>(std::memchr(p, 0xEF, static_cast<size_t>(end - p)))); ++p)
-        count += end - p >= 3 && p[1] == 0xBF && p[2] == 0xBD;
+    for (size_t i = 0; i + 2 < length;) {
+        if (p[i] != 0xEF) {
+            i += length - i >= 8 ? FirstOfEight(EightAt(p + i), 0xEF) : 1;
+            continue;
+        }
+        count += p[i + 1] == 0xBF && p[i + 2] == 0xBD;
+        ++i;
+    }
     return count;
 }
 
@@ -468,10 +494,10 @@ bool ReplacedSomewhere(CharsetIndex charset, const uint8_t* bytes, size_t length
         return !IsTextUtf8(reinterpret_cast<const char*>(bytes), length);
     if (charset != kCharsetEuc)
         return false;
-    bool notEuc = false;
     for (size_t i = 0; i < length; ++i)
-        notEuc |= kNotEuc.of[bytes[i]];
-    return notEuc;
+        if (kNotEuc.of[bytes[i]])
+            return true;
+    return false;
 }
 
 // What UTF8's readings of the stretches of decoded bytes between bytes
@@ -511,11 +537,16 @@ Utf8Runs Utf8RunsOf(const uint8_t* bytes, size_t length) {
 bool HasNoPlainText(const char* text, size_t length) {
     if (!IsTextUtf8(text, length))
         return true;
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    uint8_t any = 0;
-    for (size_t i = 0; i < length; ++i)
-        any |= p[i];
-    return any < 0x80;
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; length - i >= 8; i += 8) {
+        uint64_t block;
+        std::memcpy(&block, text + i, sizeof block);
+        any |= block;
+    }
+    for (; i < length; ++i)
+        any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
 }
 
 // A charset's reading of the whole text in the fast case of ReadParts, and
@@ -621,6 +652,9 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
                 if (charsets.of[n] == charset && !cursors[n].whole)
                     order[leaving][ordered++] = n;
     }
+    bool utf8Whole = false;
+    for (int n = 0; n < count; ++n)
+        utf8Whole |= charsets.of[n] == kCharsetUtf8 && cursors[n].whole;
     size_t at = 0;  // in the decoded bytes
     for (size_t start = 0; start <= length;) {
         uint8_t seen = 0;
@@ -650,7 +684,7 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
             const bool utf8Replaced =
-                candidatesOnly && SurelyReplaced(kCharsetUtf8, bytes, bytesCount);
+                candidatesOnly && !utf8Whole && SurelyReplaced(kCharsetUtf8, bytes, bytesCount);
             size_t fewest = SIZE_MAX;
             for (int i = 0; i < count; ++i) {
                 const int n = order[utf8Replaced][i];
