@@ -427,24 +427,37 @@ inline uint64_t EightAt(const uint8_t* p) {
     return block;
 }
 
-PartEscapes EscapesOf(const char* text, size_t length) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    PartEscapes escapes;
-    for (size_t i = 0; i + 2 < length;) {
-        if (p[i] != '%') {
-            i += length - i >= 8 ? FirstOfEight(EightAt(p + i), '%') : 1;
-            continue;
-        }
-        const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
-        if ((high | low) > 15) {
+// PartEnd, for the fast case, with the part's escapes.
+size_t ScanPart(const char* text, size_t length, size_t start, uint8_t* seen,
+                PartEscapes* escapes) {
+    const uint8_t* const p = reinterpret_cast<const uint8_t*>(text);
+    // Counts of their own: the text's bytes could otherwise be their fields.
+    uint8_t kinds = 0;
+    size_t count = 0, delimiters = 0;
+    size_t i = start;
+    while (i < length) {
+        const uint8_t kind = kPartBytes.kind[p[i]];
+        if (kind == 0) {
             ++i;
             continue;
         }
-        ++escapes.count;
-        escapes.delimiters += kPartBytes.kind[high << 4 | low] == kEndsPart;
-        i += 3;
+        if (kind == kEndsPart)
+            break;
+        kinds |= kind;
+        if (p[i] == '%' && length - i > 2) {
+            const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
+            if ((high | low) < 16) {
+                ++count;
+                delimiters += kPartBytes.kind[high << 4 | low] == kEndsPart;
+                i += 3;
+                continue;
+            }
+        }
+        ++i;
     }
-    return escapes;
+    *seen = kinds;
+    *escapes = PartEscapes{count, delimiters};
+    return i;
 }
 
 // Where the delimiter that ends a part lies in a reading of the whole text,
@@ -658,7 +671,8 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
     size_t at = 0;  // in the decoded bytes
     for (size_t start = 0; start <= length;) {
         uint8_t seen = 0;
-        const size_t end = PartEnd(text, length, start, &seen);
+        PartEscapes escapes;
+        const size_t end = ScanPart(text, length, start, &seen, &escapes);
         const size_t partLength = end - start;
         if (partLength > 0 && !(seen & kNotPlain)) {
             // As in ReadParts: alike in every charset, and no part with bytes.
@@ -676,7 +690,6 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
             byParts.reading.length += partLength;
             at += partLength;
         } else if (partLength > 0) {
-            const PartEscapes escapes = EscapesOf(text + start, partLength);
             const uint8_t* const bytes = decoded + at;
             const size_t bytesCount = partLength - 2 * escapes.count;
             const size_t partZeros =
