@@ -582,11 +582,13 @@ struct WholeCursor {
 // delimiters. Each part's reading is found in it (DelimiterAt) and ranked as
 // ReadParts ranks it. For a caller of the candidates alone, a charset whose
 // reading surely has U+FFFD reads only the parts it may be best in, each on
-// its own, as ReadParts leaves them.
+// its own, as ReadParts leaves them. `wholeMayWin` tells that the caller
+// takes a whole reading where no part's readings differ.
 template <bool candidatesOnly>
 BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions options,
-                              const CharsetList& charsets, char* out, char* scratch,
-                              PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
+                              const CharsetList& charsets, bool wholeMayWin, char* out,
+                              char* scratch, PartCharset* parts, WholeTally* whole,
+                              uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
     const int count = charsets.count;
     BestReading byParts = NoPartsYet(count);
@@ -622,7 +624,7 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
         if (charset == kCharsetSjis)
             sjisRead = read;
     }
-    if (utf8Runs == kUtf8NoneBeyondAscii) {
+    if (wholeMayWin && utf8Runs == kUtf8NoneBeyondAscii) {
         // Every decoder reads ASCII bytes alike: no part's readings differ,
         // none costs anything, and the readings are one (Shift_JIS's).
         for (int n = 0; n < count; ++n)
@@ -773,12 +775,13 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
 // The text read part by part, in the fast case where it has one.
 template <bool candidatesOnly>
 BestReading ReadAllParts(const char* text, size_t length, StandardOptions options,
-                         const CharsetList& charsets, bool keepWholes, char* out, char* scratch,
-                         PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
+                         const CharsetList& charsets, bool keepWholes, bool wholeMayWin, char* out,
+                         char* scratch, PartCharset* parts, WholeTally* whole,
+                         uint32_t* partsCost) {
     if (keepWholes && length <= kRankedTextBytes &&
         charsets.of[charsets.count - 1] != kCharsetUtf16 && HasNoPlainText(text, length))
-        return ReadPartsOfWholes<candidatesOnly>(text, length, options, charsets, out, scratch,
-                                                 parts, whole, partsCost);
+        return ReadPartsOfWholes<candidatesOnly>(text, length, options, charsets, wholeMayWin, out,
+                                                 scratch, parts, whole, partsCost);
     RawBytes rawBytes(text, length);
     return ReadParts<candidatesOnly>(text, length, options, charsets, rawBytes, keepWholes, out,
                                      scratch, parts, whole, partsCost);
@@ -864,10 +867,10 @@ BestReading ReadBestWith(const char* text, size_t length, StandardOptions option
         return best;
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, out,
-                                               scratch, parts, whole, &partsCost)
-                          : ReadAllParts<false>(text, length, options, charsets, !longText, out,
-                                                scratch, parts, whole, &partsCost);
+    best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, true,
+                                               out, scratch, parts, whole, &partsCost)
+                          : ReadAllParts<false>(text, length, options, charsets, !longText, true,
+                                                out, scratch, parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -906,5 +909,5 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
     WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
     return ReadAllParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
-                               true, out, scratch, parts, whole, &cost);
+                               true, false, out, scratch, parts, whole, &cost);
 }

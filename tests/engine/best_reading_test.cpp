@@ -119,6 +119,71 @@ TEST(BestReading, PlusAndZerosInParts) {
     EXPECT_EQ(best.reading.zeros, 1u);
 }
 
+// A text without plain text is decoded once and read whole by each charset,
+// its parts then found in those readings: escaped delimiters ("%2F", "%20",
+// "%2B") stay within their part, a character that a part's end cuts is one
+// U+FFFD there, a raw U+FFFD is no replacement, and zeros count where they
+// are; for a caller of the candidates alone as for any other.
+TEST(BestReading, PartsAreFoundInTheWholeReadings) {
+    struct Part {
+        uint32_t start, length;
+        CharsetIndex charset;
+    };
+    const struct {
+        std::string text;
+        std::string reading;
+        size_t replacements, zeros;
+        std::vector<Part> parts;
+    } cases[] = {
+        {"x=%E3%81%82%2F%E3%81%84&y=%82%A0",
+         "x=あ/い&y=あ",
+         0,
+         0,
+         {{2, 21, kCharsetUtf8}, {26, 6, kCharsetSjis}}},
+        {"/%E3%81/%82%A0%20%82%A2?q=%82",
+         "/縺/あ い?q=\uFFFD",
+         1,
+         0,
+         {{1, 6, kCharsetSjis}, {8, 15, kCharsetSjis}, {26, 3, kCharsetUtf8}}},
+        {"a=%82%A0%2B%82%A2&b=%E3%81%82",
+         "a=あ+い&b=あ",
+         0,
+         0,
+         {{2, 15, kCharsetSjis}, {20, 9, kCharsetUtf8}}},
+        {"%A4%A2%8E/%82%A0", "あ\uFFFD/あ", 1, 0, {{0, 9, kCharsetEuc}, {10, 6, kCharsetSjis}}},
+        {"\xEF\xBF\xBD\x82\xA0/%E3%81%82",
+         "\uFFFDｽあ/あ",
+         1,
+         0,
+         {{0, 5, kCharsetSjis}, {6, 9, kCharsetUtf8}}},
+        {"k=%00%82%A0&v=%E3%81%82%00",
+         std::string("k=\0あ&v=あ\0", 13),
+         0,
+         2,
+         {{2, 9, kCharsetSjis}, {14, 12, kCharsetUtf8}}},
+    };
+    for (const auto& c : cases) {
+        const size_t n = c.text.size();
+        for (const auto read : {ReadBest, ReadBestCandidates}) {
+            std::vector<char> out(BestReadingRoom(n)), scratch(BestReadingScratchRoom(n));
+            std::vector<PartCharset> parts(PartListRoom(n));
+            const BestReading best = read(c.text.data(), n, StandardOptions{false}, out.data(),
+                                          scratch.data(), parts.data());
+            EXPECT_EQ(Visible(std::string(out.data(), best.reading.length)), Visible(c.reading))
+                << Visible(c.text);
+            EXPECT_TRUE(best.byParts) << Visible(c.text);
+            EXPECT_EQ(best.reading.replacements, c.replacements) << Visible(c.text);
+            EXPECT_EQ(best.reading.zeros, c.zeros) << Visible(c.text);
+            ASSERT_EQ(best.parts, c.parts.size()) << Visible(c.text);
+            for (size_t i = 0; i < best.parts; ++i) {
+                EXPECT_EQ(parts[i].start, c.parts[i].start) << Visible(c.text);
+                EXPECT_EQ(parts[i].length, c.parts[i].length) << Visible(c.text);
+                EXPECT_EQ(parts[i].charset(), c.parts[i].charset) << Visible(c.text);
+            }
+        }
+    }
+}
+
 // A text longer than what is ranked reads as a short one does: whole when a
 // charset reads it so, though another charset fails only at its very end;
 // part by part when none does.
