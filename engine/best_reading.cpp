@@ -209,9 +209,11 @@ BestReading NoPartsYet(int charsetCount) {
 // `out` holds of the reading part by part and counted there, its cost added
 // to `partsCost`, and each charset's reading summed in `whole`. Returns the
 // best's charset.
-CharsetIndex TakeBestOfPart(RankedReading* ranked, const StandardReading* counts, int count,
-                            bool ranking, WholeTally* whole, char* out, BestReading* byParts,
-                            uint32_t* partsCost) {
+[[gnu::always_inline]] inline CharsetIndex TakeBestOfPart(RankedReading* ranked,
+                                                          const StandardReading* counts, int count,
+                                                          bool ranking, WholeTally* whole,
+                                                          char* out, BestReading* byParts,
+                                                          uint32_t* partsCost) {
     const int chosen = ranking ? BestOfReadings(ranked, count) : BestByTally(ranked, count, whole);
     const RankedReading& best = ranked[chosen];
     for (int n = 0; n < count; ++n) {
@@ -230,8 +232,8 @@ CharsetIndex TakeBestOfPart(RankedReading* ranked, const StandardReading* counts
 }
 
 // A part with bytes, read in `charset`: counted, and listed when `parts` is.
-void ListPart(size_t start, size_t length, CharsetIndex charset, PartCharset* parts,
-              BestReading* byParts) {
+[[gnu::always_inline]] inline void ListPart(size_t start, size_t length, CharsetIndex charset,
+                                            PartCharset* parts, BestReading* byParts) {
     byParts->partCharsets |= CandidateOf(charset);
     if (parts)
         parts[byParts->parts] =
@@ -522,6 +524,8 @@ enum Utf8Runs { kUtf8NoneBeyondAscii, kUtf8FailsEveryRun, kUtf8MayRead };
 Utf8Runs Utf8RunsOf(const uint8_t* bytes, size_t length) {
     Utf8Runs runs = kUtf8NoneBeyondAscii;
     for (size_t i = 0;;) {
+        for (; length - i >= 8 && (EightAt(bytes + i) & 0x8080808080808080u) == 0; i += 8) {
+        }
         while (i < length && bytes[i] < 0x80)
             ++i;
         if (i == length)
@@ -539,6 +543,14 @@ Utf8Runs Utf8RunsOf(const uint8_t* bytes, size_t length) {
             if (!character.wellFormed)
                 break;
             i += character.length;
+        }
+        for (; length - i >= 8; i += 8) {
+            const uint64_t block = EightAt(bytes + i);
+            const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
+            if (below) {
+                i += static_cast<size_t>(__builtin_ctzll(below)) / 8;
+                break;
+            }
         }
         while (i < length && bytes[i] >= 0x40)
             ++i;
@@ -560,6 +572,47 @@ bool HasNoPlainText(const char* text, size_t length) {
     for (; i < length; ++i)
         any |= static_cast<uint8_t>(text[i]);
     return (any & 0x8080808080808080u) == 0;
+}
+
+// Whether the text's first bytes beyond ASCII (escaped or raw) make two
+// well-formed UTF-8 characters: the text then looks like UTF-8, whose parts
+// the other decoders read on their own faster than all of it (they stop
+// again and again in bytes of another charset).
+bool StartsAsUtf8(const char* text, size_t length) {
+    const uint8_t* const p = reinterpret_cast<const uint8_t*>(text);
+    // A look at the beginning only: past it, the answer is seldom other.
+    constexpr size_t kLooked = 48;
+    uint8_t bytes[8];
+    size_t count = 0;
+    for (size_t i = 0, end = length < kLooked ? length : kLooked;
+         i < end && count < sizeof bytes;) {
+        const uint8_t c = p[i];
+        if (c == '%' && length - i > 2) {
+            const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
+            if ((high | low) < 16) {
+                if (high >= 8)
+                    bytes[count++] = static_cast<uint8_t>(high << 4 | low);
+                else if (count > 0)
+                    break;
+                i += 3;
+                continue;
+            }
+        }
+        if (c >= 0x80)
+            bytes[count++] = c;
+        else if (count > 0)
+            break;
+        ++i;
+    }
+    int characters = 0;
+    for (size_t i = 0; i < count && characters < 2;) {
+        const Utf8Character character = NextUtf8Character(bytes + i, count - i);
+        if (!character.wellFormed)
+            return false;
+        ++characters;
+        i += character.length;
+    }
+    return characters == 2;
 }
 
 // A charset's reading of the whole text in the fast case of ReadParts, and
@@ -779,7 +832,8 @@ BestReading ReadAllParts(const char* text, size_t length, StandardOptions option
                          char* scratch, PartCharset* parts, WholeTally* whole,
                          uint32_t* partsCost) {
     if (keepWholes && length <= kRankedTextBytes &&
-        charsets.of[charsets.count - 1] != kCharsetUtf16 && HasNoPlainText(text, length))
+        charsets.of[charsets.count - 1] != kCharsetUtf16 && !StartsAsUtf8(text, length) &&
+        HasNoPlainText(text, length))
         return ReadPartsOfWholes<candidatesOnly>(text, length, options, charsets, wholeMayWin, out,
                                                  scratch, parts, whole, partsCost);
     RawBytes rawBytes(text, length);
