@@ -587,6 +587,16 @@ bool StartsAsUtf8(const char* text, size_t length) {
     for (size_t i = 0, end = length < kLooked ? length : kLooked;
          i < end && count < sizeof bytes;) {
         const uint8_t c = p[i];
+        if (count == 0 && c != '%' && c < 0x80 && end - i >= 8) {
+            // Eight bytes at a time up to a "%" or a byte beyond ASCII.
+            const uint64_t block = EightAt(p + i);
+            const uint64_t t = block ^ 0x2525252525252525u;
+            const uint64_t marks = ((t - 0x0101010101010101u) & ~t & 0x8080808080808080u) | block;
+            i += (marks & 0x8080808080808080u)
+                     ? static_cast<size_t>(__builtin_ctzll(marks & 0x8080808080808080u)) / 8
+                     : 8;
+            continue;
+        }
         if (c == '%' && length - i > 2) {
             const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
             if ((high | low) < 16) {
@@ -659,21 +669,36 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
     int wholeCount = 0;
     for (int n = 0; n < count; ++n) {
         const CharsetIndex charset = charsets.of[n];
+        const bool whole =
+            !candidatesOnly ||
+            !(charset == kCharsetUtf8 ? utf8Runs != kUtf8MayRead
+                                      : ReplacedSomewhere(charset, decoded, decodedCount));
+        cursors[n] = WholeCursor{whole, false, 0, 0};
+        if (whole)
+            order[0][wholeCount] = order[1][wholeCount] = n, ++wholeCount;
+    }
+    // EUC first: where UTF8 fails in every stretch and EUC reads the whole
+    // without U+FFFD, SJIS's reading is needed only when it has none either,
+    // and may stop at its first.
+    bool eucClean = false;
+    for (const CharsetIndex charset : {kCharsetEuc, kCharsetSjis, kCharsetUtf8}) {
+        int n = 0;
+        while (charsets.of[n] != charset)
+            ++n;
         WholeCursor& cursor = cursors[n];
-        cursor = WholeCursor{true, false, 0, 0};
-        if (candidatesOnly &&
-            (charset == kCharsetUtf8 ? utf8Runs != kUtf8MayRead
-                                     : ReplacedSomewhere(charset, decoded, decodedCount))) {
-            cursor.whole = false;
+        if (!cursor.whole)
             continue;
-        }
+        char* const room = scratch + charset * slot;
+        const bool mayStop = charset == kCharsetSjis && eucClean && utf8Runs == kUtf8FailsEveryRun;
         const StandardReading read =
-            DecodeStandardBytes(charset, decoded, decodedCount, scratch + charset * slot);
+            mayStop ? DecodeStandardBytesToReplacement(charset, decoded, decodedCount, room)
+                    : DecodeStandardBytes(charset, decoded, decodedCount, room);
         cursor.replaced = read.replacements != 0;
         cursor.length = read.length;
-        zeros = read.zeros;
-        order[0][wholeCount] = order[1][wholeCount] = n;
-        ++wholeCount;
+        if (!mayStop)
+            zeros = read.zeros;
+        if (charset == kCharsetEuc)
+            eucClean = !cursor.replaced;
         if (charset == kCharsetSjis)
             sjisRead = read;
     }

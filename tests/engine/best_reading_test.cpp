@@ -184,6 +184,29 @@ TEST(BestReading, PartsAreFoundInTheWholeReadings) {
     }
 }
 
+// Where one charset alone reads a text without plain text whole without
+// U+FFFD and UTF8 fails in every stretch of it, that reading is the best, its
+// zeros counted wherever they lie (Shift_JIS fails early in this EUC-JP).
+TEST(BestReading, OneCharsetAloneReadsTheWhole) {
+    const std::string text =
+        "%BD%B6%E7%D0%C3%A8%E5%C6%C2%DB%C5%E3%EA%DF%D8%DE%D3%C6%EC%D4%C2%AF%E0%E5%C6%F1%EF%CC%"
+        "C7%AC%EE%C3%F1%E7%F0%CF%B8%CE%B4%C8%DE%E8%D3%DF%D1%F9%00%A4%A2%00";
+    const std::string reading("酋與竪綟胎塔袿憔啼贅俗璢難鑢葱鄰驥靉故竿滓嘸劔\0あ\0", 74);
+    for (const auto read : {ReadBest, ReadBestCandidates}) {
+        std::vector<char> out(BestReadingRoom(text.size()));
+        std::vector<char> scratch(BestReadingScratchRoom(text.size()));
+        const BestReading best = read(text.data(), text.size(), StandardOptions{false}, out.data(),
+                                      scratch.data(), nullptr);
+        EXPECT_EQ(Visible(std::string(out.data(), best.reading.length)), Visible(reading));
+        EXPECT_FALSE(best.byParts);
+        EXPECT_EQ(best.charset, kCharsetEuc);
+        EXPECT_EQ(best.reading.zeros, 2u);
+        EXPECT_EQ(best.reading.replacements, 0u);
+        EXPECT_EQ(best.wholes[0].charset, kCharsetEuc);
+        EXPECT_GT(best.wholes[1].counts.replacements, 0u);
+    }
+}
+
 // A text longer than what is ranked reads as a short one does: whole when a
 // charset reads it so, though another charset fails only at its very end;
 // part by part when none does.
