@@ -689,7 +689,8 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
         if (!cursor.whole)
             continue;
         char* const room = scratch + charset * slot;
-        const bool mayStop = charset == kCharsetSjis && eucClean && utf8Runs == kUtf8FailsEveryRun;
+        const bool mayStop =
+            candidatesOnly && charset == kCharsetSjis && eucClean && utf8Runs == kUtf8FailsEveryRun;
         const StandardReading read =
             mayStop ? DecodeStandardBytesToReplacement(charset, decoded, decodedCount, room)
                     : DecodeStandardBytes(charset, decoded, decodedCount, room);
