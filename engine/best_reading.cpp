@@ -470,8 +470,7 @@ size_t ScanPart(const char* text, size_t length, size_t start, uint8_t* seen,
 // order. Eight bytes at a time while none is below 0x40.
 size_t DelimiterAt(const uint8_t* reading, size_t at, size_t end, size_t within) {
     for (; end - at >= 8; ++at) {
-        uint64_t block;
-        std::memcpy(&block, reading + at, sizeof block);
+        const uint64_t block = EightAt(reading + at);
         // The lowest bit set marks the first byte below 0x40, if any.
         const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
         if (below == 0) {
@@ -564,11 +563,8 @@ bool HasNoPlainText(const char* text, size_t length) {
         return true;
     uint64_t any = 0;
     size_t i = 0;
-    for (; length - i >= 8; i += 8) {
-        uint64_t block;
-        std::memcpy(&block, text + i, sizeof block);
-        any |= block;
-    }
+    for (; length - i >= 8; i += 8)
+        any |= EightAt(reinterpret_cast<const uint8_t*>(text) + i);
     for (; i < length; ++i)
         any |= static_cast<uint8_t>(text[i]);
     return (any & 0x8080808080808080u) == 0;
@@ -669,13 +665,15 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
     int wholeCount = 0;
     for (int n = 0; n < count; ++n) {
         const CharsetIndex charset = charsets.of[n];
-        const bool whole =
+        const bool readWhole =
             !candidatesOnly ||
             !(charset == kCharsetUtf8 ? utf8Runs != kUtf8MayRead
                                       : ReplacedSomewhere(charset, decoded, decodedCount));
-        cursors[n] = WholeCursor{whole, false, 0, 0};
-        if (whole)
-            order[0][wholeCount] = order[1][wholeCount] = n, ++wholeCount;
+        cursors[n] = WholeCursor{readWhole, false, 0, 0};
+        if (readWhole) {
+            order[0][wholeCount] = order[1][wholeCount] = n;
+            ++wholeCount;
+        }
     }
     // EUC first: where UTF8 fails in every stretch and EUC reads the whole
     // without U+FFFD, SJIS's reading is needed only when it has none either,
