@@ -855,7 +855,10 @@ BestReading ReadAllParts(const char* text, size_t length, StandardOptions option
                          const CharsetList& charsets, bool keepWholes, bool wholeMayWin, char* out,
                          char* scratch, PartCharset* parts, WholeTally* whole,
                          uint32_t* partsCost) {
-    if (keepWholes && length <= kRankedTextBytes &&
+    // A short text (an address's path alone, often) costs more to set up the
+    // fast case for than it saves.
+    constexpr size_t kShortText = 64;
+    if (keepWholes && length >= kShortText && length <= kRankedTextBytes &&
         charsets.of[charsets.count - 1] != kCharsetUtf16 && !StartsAsUtf8(text, length) &&
         HasNoPlainText(text, length))
         return ReadPartsOfWholes<candidatesOnly>(text, length, options, charsets, wholeMayWin, out,
