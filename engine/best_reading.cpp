@@ -570,55 +570,35 @@ bool HasNoPlainText(const char* text, size_t length) {
     return (any & 0x8080808080808080u) == 0;
 }
 
-// Whether the text's first bytes beyond ASCII (escaped or raw) make two
-// well-formed UTF-8 characters: the text then looks like UTF-8, whose parts
-// the other decoders read on their own faster than all of it (they stop
-// again and again in bytes of another charset).
+// Whether the text's first escaped byte beyond ASCII begins a UTF-8
+// character of three bytes, escaped behind it, as the first kana or kanji
+// of a UTF-8 address does: the text then looks like UTF-8, whose parts the
+// other decoders read on their own faster than all of it (they stop again
+// and again in bytes of another charset). A raw byte says it is not.
 bool StartsAsUtf8(const char* text, size_t length) {
     const uint8_t* const p = reinterpret_cast<const uint8_t*>(text);
+    const auto escaped = [&](size_t at) {
+        const unsigned high = kHexDigits.values[p[at + 1]], low = kHexDigits.values[p[at + 2]];
+        return p[at] == '%' && (high | low) < 16 ? static_cast<int>(high << 4 | low) : -1;
+    };
     // A look at the beginning only: past it, the answer is seldom other.
-    constexpr size_t kLooked = 48;
-    uint8_t bytes[8];
-    size_t count = 0;
-    for (size_t i = 0, end = length < kLooked ? length : kLooked;
-         i < end && count < sizeof bytes;) {
-        const uint8_t c = p[i];
-        if (count == 0 && c != '%' && c < 0x80 && end - i >= 8) {
-            // Eight bytes at a time up to a "%" or a byte beyond ASCII.
-            const uint64_t block = EightAt(p + i);
-            const uint64_t t = block ^ 0x2525252525252525u;
-            const uint64_t marks = ((t - 0x0101010101010101u) & ~t & 0x8080808080808080u) | block;
-            i += (marks & 0x8080808080808080u)
-                     ? static_cast<size_t>(__builtin_ctzll(marks & 0x8080808080808080u)) / 8
-                     : 8;
+    constexpr size_t kLooked = 64;
+    for (size_t i = 0, end = length < kLooked ? length : kLooked; i < end; ++i) {
+        if (p[i] >= 0x80)
+            return false;
+        if (p[i] != '%' || length - i < 3)
+            continue;
+        const int lead = escaped(i);
+        if (lead < 0x80) {
+            i += lead < 0 ? 0 : 2;
             continue;
         }
-        if (c == '%' && length - i > 2) {
-            const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
-            if ((high | low) < 16) {
-                if (high >= 8)
-                    bytes[count++] = static_cast<uint8_t>(high << 4 | low);
-                else if (count > 0)
-                    break;
-                i += 3;
-                continue;
-            }
-        }
-        if (c >= 0x80)
-            bytes[count++] = c;
-        else if (count > 0)
-            break;
-        ++i;
-    }
-    int characters = 0;
-    for (size_t i = 0; i < count && characters < 2;) {
-        const Utf8Character character = NextUtf8Character(bytes + i, count - i);
-        if (!character.wellFormed)
+        if (lead < 0xE0 || lead > 0xEF || length - i < 9)
             return false;
-        ++characters;
-        i += character.length;
+        const int second = escaped(i + 3), third = escaped(i + 6);
+        return second >= 0x80 && second <= 0xBF && third >= 0x80 && third <= 0xBF;
     }
-    return characters == 2;
+    return false;
 }
 
 // A charset's reading of the whole text in the fast case of ReadParts, and
