@@ -611,23 +611,22 @@ struct WholeCursor {
     size_t length;
 };
 
-// The fast case of ReadParts: a text of no more than kRankedTextBytes
-// without plain text and without "%uXXXX", whose parts are the same bytes to
-// every decoder. Its escapes are decoded once, and each charset reads the
-// decoded bytes whole, with the decoder's fast paths over the long stretch:
-// as a decoder that meets a delimiter behind a character it cuts writes
-// U+FFFD and reads the delimiter again, as it does at the end of a part, a
-// charset's reading of the whole is its parts' readings joined by the
-// delimiters. Each part's reading is found in it (DelimiterAt) and ranked as
-// ReadParts ranks it. For a caller of the candidates alone, a charset whose
-// reading surely has U+FFFD reads only the parts it may be best in, each on
-// its own, as ReadParts leaves them. `wholeMayWin` tells that the caller
-// takes a whole reading where no part's readings differ.
-template <bool candidatesOnly>
+// The fast case of ReadParts<true>, for a caller of the candidates alone: a
+// text of no more than kRankedTextBytes without plain text and without
+// "%uXXXX", whose parts are the same bytes to every decoder. Its escapes are
+// decoded once, and each charset reads the decoded bytes whole, with the
+// decoder's fast paths over the long stretch: as a decoder that meets a
+// delimiter behind a character it cuts writes U+FFFD and reads the
+// delimiter again, as it does at the end of a part, a charset's reading of
+// the whole is its parts' readings joined by the delimiters. Where one
+// charset alone may read the whole without U+FFFD, that settles it;
+// otherwise each part's reading is found in the whole ones (DelimiterAt) and
+// ranked as ReadParts ranks it, and a charset whose reading surely has
+// U+FFFD reads only the parts it may be best in, each on its own, as
+// ReadParts leaves them.
 BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions options,
-                              const CharsetList& charsets, bool wholeMayWin, char* out,
-                              char* scratch, PartCharset* parts, WholeTally* whole,
-                              uint32_t* partsCost) {
+                              const CharsetList& charsets, char* out, char* scratch,
+                              PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     const size_t slot = StandardReadingRoom(length);
     const int count = charsets.count;
     BestReading byParts = NoPartsYet(count);
@@ -646,7 +645,6 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
     for (int n = 0; n < count; ++n) {
         const CharsetIndex charset = charsets.of[n];
         const bool readWhole =
-            !candidatesOnly ||
             !(charset == kCharsetUtf8 ? utf8Runs != kUtf8MayRead
                                       : ReplacedSomewhere(charset, decoded, decodedCount));
         cursors[n] = WholeCursor{readWhole, false, 0, 0};
@@ -667,8 +665,7 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
         if (!cursor.whole)
             continue;
         char* const room = scratch + charset * slot;
-        const bool mayStop =
-            candidatesOnly && charset == kCharsetSjis && eucClean && utf8Runs == kUtf8FailsEveryRun;
+        const bool mayStop = charset == kCharsetSjis && eucClean && utf8Runs == kUtf8FailsEveryRun;
         const StandardReading read =
             mayStop ? DecodeStandardBytesToReplacement(charset, decoded, decodedCount, room)
                     : DecodeStandardBytes(charset, decoded, decodedCount, room);
@@ -681,7 +678,7 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
         if (charset == kCharsetSjis)
             sjisRead = read;
     }
-    if (wholeMayWin && utf8Runs == kUtf8NoneBeyondAscii) {
+    if (utf8Runs == kUtf8NoneBeyondAscii) {
         // Every decoder reads ASCII bytes alike: no part's readings differ,
         // none costs anything, and the readings are one (Shift_JIS's).
         for (int n = 0; n < count; ++n)
@@ -691,7 +688,7 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
             byParts.wholes[i].text = scratch + kCharsetSjis * slot;
         return byParts;
     }
-    if (candidatesOnly && utf8Runs == kUtf8FailsEveryRun) {
+    if (utf8Runs == kUtf8FailsEveryRun) {
         // Where one of SJIS and EUC alone reads the whole without U+FFFD,
         // its reading is the best: a part whose UTF8 reading is best holds
         // ASCII bytes alone, and parts that are not so read as the whole's
@@ -755,8 +752,7 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
                 zeros ? static_cast<size_t>(std::count(bytes, bytes + bytesCount, 0)) : 0;
             RankedReading ranked[kCharsetCount];
             StandardReading counts[kCharsetCount];
-            const bool utf8Replaced =
-                candidatesOnly && !utf8Whole && SurelyReplaced(kCharsetUtf8, bytes, bytesCount);
+            const bool utf8Replaced = !utf8Whole && SurelyReplaced(kCharsetUtf8, bytes, bytesCount);
             size_t fewest = SIZE_MAX;
             for (int i = 0; i < count; ++i) {
                 const int n = order[utf8Replaced][i];
@@ -829,20 +825,20 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
     return byParts;
 }
 
-// The text read part by part, in the fast case where it has one.
+// The text read part by part, for a caller of the candidates alone in the
+// fast case where the text has one.
 template <bool candidatesOnly>
 BestReading ReadAllParts(const char* text, size_t length, StandardOptions options,
-                         const CharsetList& charsets, bool keepWholes, bool wholeMayWin, char* out,
-                         char* scratch, PartCharset* parts, WholeTally* whole,
-                         uint32_t* partsCost) {
+                         const CharsetList& charsets, bool keepWholes, char* out, char* scratch,
+                         PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
     // A short text (an address's path alone, often) costs more to set up the
     // fast case for than it saves.
     constexpr size_t kShortText = 64;
-    if (keepWholes && length >= kShortText && length <= kRankedTextBytes &&
+    if (candidatesOnly && keepWholes && length >= kShortText && length <= kRankedTextBytes &&
         charsets.of[charsets.count - 1] != kCharsetUtf16 && !StartsAsUtf8(text, length) &&
         HasNoPlainText(text, length))
-        return ReadPartsOfWholes<candidatesOnly>(text, length, options, charsets, wholeMayWin, out,
-                                                 scratch, parts, whole, partsCost);
+        return ReadPartsOfWholes(text, length, options, charsets, out, scratch, parts, whole,
+                                 partsCost);
     RawBytes rawBytes(text, length);
     return ReadParts<candidatesOnly>(text, length, options, charsets, rawBytes, keepWholes, out,
                                      scratch, parts, whole, partsCost);
@@ -928,10 +924,10 @@ BestReading ReadBestWith(const char* text, size_t length, StandardOptions option
         return best;
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, true,
-                                               out, scratch, parts, whole, &partsCost)
-                          : ReadAllParts<false>(text, length, options, charsets, !longText, true,
-                                                out, scratch, parts, whole, &partsCost);
+    best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, out,
+                                               scratch, parts, whole, &partsCost)
+                          : ReadAllParts<false>(text, length, options, charsets, !longText, out,
+                                                scratch, parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -970,5 +966,5 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
     WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
     return ReadAllParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
-                               true, false, out, scratch, parts, whole, &cost);
+                               true, out, scratch, parts, whole, &cost);
 }
