@@ -689,11 +689,13 @@ BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions o
         return byParts;
     }
     if (utf8Runs == kUtf8FailsEveryRun) {
-        // Where one of SJIS and EUC alone reads the whole without U+FFFD,
-        // its reading is the best: a part whose UTF8 reading is best holds
-        // ASCII bytes alone, and parts that are not so read as the whole's
-        // charset (and then cost what it costs) or in the other, which
-        // then reads the whole without U+FFFD. Parts are not looked at.
+        // When SJIS or EUC alone reads the whole without U+FFFD, its reading
+        // is the best, and parts are not looked at: UTF8's is best only in
+        // parts of ASCII bytes, which read alike in every charset and cost
+        // nothing, and any other part reads best in the whole's charset, at
+        // the cost it has in the whole, or in the other one, which would
+        // then read the whole without U+FFFD too. Parts read in several
+        // charsets never cost less than the whole.
         int clean = 0;
         for (int n = 0; n < count; ++n) {
             const CharsetIndex charset = charsets.of[n];
