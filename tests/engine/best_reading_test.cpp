@@ -123,8 +123,12 @@ TEST(BestReading, PlusAndZerosInParts) {
 // its parts then found in those readings: escaped delimiters ("%2F", "%20",
 // "%2B") stay within their part, a character that a part's end cuts is one
 // U+FFFD there, a raw U+FFFD is no replacement, and zeros count where they
-// are; for a caller of the candidates alone as for any other.
+// are; for a caller of the candidates alone as for any other. Each text
+// follows a part of Shift_JIS, which makes it as long as an address of a log
+// and unlike UTF-8 from its start.
 TEST(BestReading, PartsAreFoundInTheWholeReadings) {
+    const std::string first = "%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0/";
+    const std::string firstReading = "ああああああああ/";
     struct Part {
         uint32_t start, length;
         CharsetIndex charset;
@@ -163,22 +167,28 @@ TEST(BestReading, PartsAreFoundInTheWholeReadings) {
          {{2, 9, kCharsetSjis}, {14, 12, kCharsetUtf8}}},
     };
     for (const auto& c : cases) {
-        const size_t n = c.text.size();
+        const std::string text = first + c.text;
+        std::vector<Part> expected = {{0, 48, kCharsetSjis}};
+        for (const Part& part : c.parts)
+            expected.push_back(
+                Part{static_cast<uint32_t>(part.start + first.size()), part.length, part.charset});
+        const size_t n = text.size();
         for (const auto read : {ReadBest, ReadBestCandidates}) {
             std::vector<char> out(BestReadingRoom(n)), scratch(BestReadingScratchRoom(n));
             std::vector<PartCharset> parts(PartListRoom(n));
-            const BestReading best = read(c.text.data(), n, StandardOptions{false}, out.data(),
+            const BestReading best = read(text.data(), n, StandardOptions{false}, out.data(),
                                           scratch.data(), parts.data());
-            EXPECT_EQ(Visible(std::string(out.data(), best.reading.length)), Visible(c.reading))
-                << Visible(c.text);
-            EXPECT_TRUE(best.byParts) << Visible(c.text);
-            EXPECT_EQ(best.reading.replacements, c.replacements) << Visible(c.text);
-            EXPECT_EQ(best.reading.zeros, c.zeros) << Visible(c.text);
-            ASSERT_EQ(best.parts, c.parts.size()) << Visible(c.text);
+            EXPECT_EQ(Visible(std::string(out.data(), best.reading.length)),
+                      Visible(firstReading + c.reading))
+                << Visible(text);
+            EXPECT_TRUE(best.byParts) << Visible(text);
+            EXPECT_EQ(best.reading.replacements, c.replacements) << Visible(text);
+            EXPECT_EQ(best.reading.zeros, c.zeros) << Visible(text);
+            ASSERT_EQ(best.parts, expected.size()) << Visible(text);
             for (size_t i = 0; i < best.parts; ++i) {
-                EXPECT_EQ(parts[i].start, c.parts[i].start) << Visible(c.text);
-                EXPECT_EQ(parts[i].length, c.parts[i].length) << Visible(c.text);
-                EXPECT_EQ(parts[i].charset(), c.parts[i].charset) << Visible(c.text);
+                EXPECT_EQ(parts[i].start, expected[i].start) << Visible(text);
+                EXPECT_EQ(parts[i].length, expected[i].length) << Visible(text);
+                EXPECT_EQ(parts[i].charset(), expected[i].charset) << Visible(text);
             }
         }
     }
