@@ -1,5 +1,7 @@
 #include "best_reading.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "number_parsing.h"
@@ -188,6 +190,58 @@ int BestByTally(const RankedReading* readings, int count, const WholeTally* whol
     return best;
 }
 
+// The reading part by part before its first part, field by field: the
+// readings of the charsets that the text lacks are left empty, and the rest
+// is filled in part by part.
+BestReading NoPartsYet(int charsetCount) {
+    BestReading byParts;
+    byParts.reading = StandardReading{0, 0, 0};
+    byParts.byParts = true;
+    byParts.charset = kCharsetUtf8;
+    byParts.partCharsets = 0;
+    byParts.parts = 0;
+    for (int i = charsetCount; i < kCharsetCount; ++i)
+        byParts.wholes[i] = WholeReading{kCharsetSjis, nullptr, StandardReading{0, 0, 0}};
+    return byParts;
+}
+
+// A part's readings in the charsets ranked: the best is written behind what
+// `out` holds of the reading part by part and counted there, its cost added
+// to `partsCost`, and each charset's reading summed in `whole`. Returns the
+// best's charset.
+[[gnu::always_inline]] inline CharsetIndex TakeBestOfPart(RankedReading* ranked,
+                                                          const StandardReading* counts, int count,
+                                                          bool ranking, WholeTally* whole,
+                                                          char* out, BestReading* byParts,
+                                                          uint32_t* partsCost) {
+    const int chosen = ranking ? BestOfReadings(ranked, count) : BestByTally(ranked, count, whole);
+    const RankedReading& best = ranked[chosen];
+    for (int n = 0; n < count; ++n) {
+        WholeTally& tally = whole[ranked[n].charset];
+        tally.counts.length += counts[n].length;
+        tally.counts.replacements += counts[n].replacements;
+        tally.counts.zeros += counts[n].zeros;
+        tally.cost += ranked[n].cost;
+    }
+    std::memcpy(out + byParts->reading.length, best.text, best.length);
+    byParts->reading.length += best.length;
+    byParts->reading.replacements += best.replacements;
+    byParts->reading.zeros += counts[chosen].zeros;
+    *partsCost += best.cost;
+    return best.charset;
+}
+
+// A part with bytes, read in `charset`: counted, and listed when `parts` is.
+[[gnu::always_inline]] inline void ListPart(size_t start, size_t length, CharsetIndex charset,
+                                            PartCharset* parts, BestReading* byParts) {
+    byParts->partCharsets |= CandidateOf(charset);
+    if (parts)
+        parts[byParts->parts] =
+            PartCharset{static_cast<uint32_t>(start), static_cast<uint32_t>(length),
+                        static_cast<uint32_t>(charset)};
+    ++byParts->parts;
+}
+
 // The charsets of the text, those without U+FFFD by cost, then by fewest
 // U+FFFD, into `best`'s list of whole readings; ties keep kTieOrder.
 void ListWholeReadings(const WholeTally* whole, const CharsetList& charsets, char* scratch,
@@ -241,16 +295,7 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     const size_t slot = StandardReadingRoom(length);
     const int count = charsets.count;
     const bool unitEscapes = charsets.of[count - 1] == kCharsetUtf16;
-    // Field by field: the readings of the charsets that the text lacks are
-    // left empty, and the rest is filled in below.
-    BestReading byParts;
-    byParts.reading = StandardReading{0, 0, 0};
-    byParts.byParts = true;
-    byParts.charset = kCharsetUtf8;
-    byParts.partCharsets = 0;
-    byParts.parts = 0;
-    for (int i = count; i < kCharsetCount; ++i)
-        byParts.wholes[i] = WholeReading{kCharsetSjis, nullptr, StandardReading{0, 0, 0}};
+    BestReading byParts = NoPartsYet(count);
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     // The charsets' places in `charsets` in each of kLeavingOrders.
@@ -325,37 +370,18 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
                     fewest = counts[n].replacements;
             }
             const bool ranking = rankedBytes < kRankedTextBytes;
-            const int chosen =
-                ranking ? BestOfReadings(ranked, count) : BestByTally(ranked, count, whole);
-            const RankedReading& best = ranked[chosen];
             if (ranking)
                 rankedBytes += partLength;
-            for (int n = 0; n < count; ++n) {
-                WholeTally& tally = whole[ranked[n].charset];
-                tally.counts.length += counts[n].length;
-                tally.counts.replacements += counts[n].replacements;
-                tally.counts.zeros += counts[n].zeros;
-                tally.cost += ranked[n].cost;
-            }
-            std::memcpy(out + byParts.reading.length, best.text, best.length);
-            byParts.reading.length += best.length;
-            byParts.reading.replacements += best.replacements;
-            byParts.reading.zeros += counts[chosen].zeros;
-            *partsCost += best.cost;
+            const CharsetIndex chosen =
+                TakeBestOfPart(ranked, counts, count, ranking, whole, out, &byParts, partsCost);
             // Within a part, where "+" is no character, only an escape makes
             // fewer bytes.
             const bool hasBytes =
                 sameBytes ? decodedCount < partLength || (raw && (seen & kBeyondAscii)) ||
                                 (unitEscapes && HasUnitEscape(text + start, partLength))
                           : HasBytes(text + start, partLength, raw, unitEscapes);
-            if (hasBytes) {
-                byParts.partCharsets |= CandidateOf(best.charset);
-                if (parts)
-                    parts[byParts.parts] =
-                        PartCharset{static_cast<uint32_t>(start), static_cast<uint32_t>(partLength),
-                                    static_cast<uint32_t>(best.charset)};
-                ++byParts.parts;
-            }
+            if (hasBytes)
+                ListPart(start, partLength, chosen, parts, &byParts);
         }
         if (end == length)
             break;
@@ -380,6 +406,444 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
         for (int i = 0; i < byParts.wholeCount; ++i)
             byParts.wholes[i].counts = StandardReading{0, 1, 0};
     return byParts;
+}
+
+// The escapes of a part: how many, and how many stand for a delimiter's
+// byte ("%2F"), which the part's readings then hold.
+struct PartEscapes {
+    size_t count = 0;
+    size_t delimiters = 0;
+};
+
+// The place of the first of the eight bytes of `block` that is `byte`, or 8.
+inline size_t FirstOfEight(uint64_t block, uint8_t byte) {
+    const uint64_t t = block ^ (0x0101010101010101u * byte);
+    // The lowest bit set marks the first zero of `t`, if any.
+    const uint64_t zero = (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
+    return zero ? static_cast<size_t>(__builtin_ctzll(zero)) / 8 : 8;
+}
+
+inline uint64_t EightAt(const uint8_t* p) {
+    uint64_t block;
+    std::memcpy(&block, p, sizeof block);
+    return block;
+}
+
+// PartEnd, for the fast case, with the part's escapes.
+size_t ScanPart(const char* text, size_t length, size_t start, uint8_t* seen,
+                PartEscapes* escapes) {
+    const uint8_t* const p = reinterpret_cast<const uint8_t*>(text);
+    // Counts of their own: the text's bytes could otherwise be their fields.
+    uint8_t kinds = 0;
+    size_t count = 0, delimiters = 0;
+    size_t i = start;
+    while (i < length) {
+        const uint8_t kind = kPartBytes.kind[p[i]];
+        if (kind == 0) {
+            ++i;
+            continue;
+        }
+        if (kind == kEndsPart)
+            break;
+        kinds |= kind;
+        if (p[i] == '%' && length - i > 2) {
+            const unsigned high = kHexDigits.values[p[i + 1]], low = kHexDigits.values[p[i + 2]];
+            if ((high | low) < 16) {
+                ++count;
+                delimiters += kPartBytes.kind[high << 4 | low] == kEndsPart;
+                i += 3;
+                continue;
+            }
+        }
+        ++i;
+    }
+    *seen = kinds;
+    *escapes = PartEscapes{count, delimiters};
+    return i;
+}
+
+// Where the delimiter that ends a part lies in a reading of the whole text,
+// from where the part's reading begins, past the `within` delimiters' bytes
+// that the part holds. A decoder never reads a byte below 0x40 into a
+// character (no trail byte, no continuation byte is one), nor writes one
+// but for such a byte: a reading holds those of the decoded bytes, in their
+// order. Eight bytes at a time while none is below 0x40.
+size_t DelimiterAt(const uint8_t* reading, size_t at, size_t end, size_t within) {
+    for (; end - at >= 8; ++at) {
+        const uint64_t block = EightAt(reading + at);
+        // The lowest bit set marks the first byte below 0x40, if any.
+        const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
+        if (below == 0) {
+            at += 7;
+            continue;
+        }
+        at += static_cast<size_t>(__builtin_ctzll(below)) / 8;
+        if (kPartBytes.kind[reading[at]] == kEndsPart && within-- == 0)
+            return at;
+    }
+    for (; at < end; ++at)
+        if (kPartBytes.kind[reading[at]] == kEndsPart && within-- == 0)
+            return at;
+    return end;
+}
+
+// The U+FFFD characters among `length` bytes of UTF-8.
+size_t ReplacementCharactersIn(const uint8_t* p, size_t length) {
+    size_t count = 0;
+    for (size_t i = 0; i + 2 < length;) {
+        if (p[i] != 0xEF) {
+            i += length - i >= 8 ? FirstOfEight(EightAt(p + i), 0xEF) : 1;
+            continue;
+        }
+        count += p[i + 1] == 0xBF && p[i + 2] == 0xBD;
+        ++i;
+    }
+    return count;
+}
+
+// Whether the charset's reading of the bytes surely has U+FFFD somewhere:
+// UTF8's when they are not UTF-8, EUC's when one is of no EUC-JP character.
+bool ReplacedSomewhere(CharsetIndex charset, const uint8_t* bytes, size_t length) {
+    if (charset == kCharsetUtf8)
+        return !IsTextUtf8(reinterpret_cast<const char*>(bytes), length);
+    if (charset != kCharsetEuc)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+        if (kNotEuc.of[bytes[i]])
+            return true;
+    return false;
+}
+
+// What UTF8's readings of the stretches of decoded bytes between bytes
+// below 0x40 (which end every part, and more) come to: none holds a byte
+// beyond ASCII; each that holds one is ill-formed UTF-8, so that every part
+// that holds one has U+FFFD in its UTF8 reading; or some may read well.
+enum Utf8Runs { kUtf8NoneBeyondAscii, kUtf8FailsEveryRun, kUtf8MayRead };
+
+Utf8Runs Utf8RunsOf(const uint8_t* bytes, size_t length) {
+    Utf8Runs runs = kUtf8NoneBeyondAscii;
+    for (size_t i = 0;;) {
+        for (; length - i >= 8 && (EightAt(bytes + i) & 0x8080808080808080u) == 0; i += 8) {
+        }
+        while (i < length && bytes[i] < 0x80)
+            ++i;
+        if (i == length)
+            return runs;
+        runs = kUtf8FailsEveryRun;
+        // The stretch's characters up to the first ill-formed one.
+        for (;;) {
+            if (i == length || bytes[i] < 0x40)
+                return kUtf8MayRead;
+            if (bytes[i] < 0x80) {
+                ++i;
+                continue;
+            }
+            const Utf8Character character = NextUtf8Character(bytes + i, length - i);
+            if (!character.wellFormed)
+                break;
+            i += character.length;
+        }
+        for (; length - i >= 8; i += 8) {
+            const uint64_t block = EightAt(bytes + i);
+            const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
+            if (below) {
+                i += static_cast<size_t>(__builtin_ctzll(below)) / 8;
+                break;
+            }
+        }
+        while (i < length && bytes[i] >= 0x40)
+            ++i;
+    }
+}
+
+// Whether the text has no plain text: it is ASCII, or not UTF-8 (its bytes
+// beyond ASCII raw bytes), so that its bytes are the same to every decoder.
+bool HasNoPlainText(const char* text, size_t length) {
+    if (!IsTextUtf8(text, length))
+        return true;
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; length - i >= 8; i += 8)
+        any |= EightAt(reinterpret_cast<const uint8_t*>(text) + i);
+    for (; i < length; ++i)
+        any |= static_cast<uint8_t>(text[i]);
+    return (any & 0x8080808080808080u) == 0;
+}
+
+// Whether the text's first escaped byte beyond ASCII begins a UTF-8
+// character of three bytes, escaped behind it, as the first kana or kanji
+// of a UTF-8 address does: the text then looks like UTF-8, whose parts the
+// other decoders read on their own faster than all of it (they stop again
+// and again in bytes of another charset). A raw byte says it is not.
+bool StartsAsUtf8(const char* text, size_t length) {
+    const uint8_t* const p = reinterpret_cast<const uint8_t*>(text);
+    const auto escaped = [&](size_t at) {
+        const unsigned high = kHexDigits.values[p[at + 1]], low = kHexDigits.values[p[at + 2]];
+        return p[at] == '%' && (high | low) < 16 ? static_cast<int>(high << 4 | low) : -1;
+    };
+    // A look at the beginning only: past it, the answer is seldom other.
+    constexpr size_t kLooked = 64;
+    for (size_t i = 0, end = length < kLooked ? length : kLooked; i < end; ++i) {
+        if (p[i] >= 0x80)
+            return false;
+        if (p[i] != '%' || length - i < 3)
+            continue;
+        const int lead = escaped(i);
+        if (lead < 0x80) {
+            i += lead < 0 ? 0 : 2;
+            continue;
+        }
+        if (lead < 0xE0 || lead > 0xEF || length - i < 9)
+            return false;
+        const int second = escaped(i + 3), third = escaped(i + 6);
+        return second >= 0x80 && second <= 0xBF && third >= 0x80 && third <= 0xBF;
+    }
+    return false;
+}
+
+// A charset's reading of the whole text in the fast case of ReadParts, and
+// how far its parts' readings have been found in it; or, where it is read
+// part by part, none.
+struct WholeCursor {
+    bool whole;
+    bool replaced;  // the reading holds U+FFFD
+    size_t at;      // where the next part's reading begins
+    size_t length;
+};
+
+// The fast case of ReadParts<true>, for a caller of the candidates alone: a
+// text of no more than kRankedTextBytes without plain text and without
+// "%uXXXX", whose parts are the same bytes to every decoder. Its escapes are
+// decoded once, and each charset reads the decoded bytes whole, with the
+// decoder's fast paths over the long stretch: as a decoder that meets a
+// delimiter behind a character it cuts writes U+FFFD and reads the
+// delimiter again, as it does at the end of a part, a charset's reading of
+// the whole is its parts' readings joined by the delimiters. Where one
+// charset alone may read the whole without U+FFFD, that settles it;
+// otherwise each part's reading is found in the whole ones (DelimiterAt) and
+// ranked as ReadParts ranks it, and a charset whose reading surely has
+// U+FFFD reads only the parts it may be best in, each on its own, as
+// ReadParts leaves them.
+BestReading ReadPartsOfWholes(const char* text, size_t length, StandardOptions options,
+                              const CharsetList& charsets, char* out, char* scratch,
+                              PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
+    const size_t slot = StandardReadingRoom(length);
+    const int count = charsets.count;
+    BestReading byParts = NoPartsYet(count);
+    *partsCost = 0;
+    // The decoded bytes go where a UTF16 reading would, which the text lacks.
+    uint8_t* const decoded = reinterpret_cast<uint8_t*>(scratch + kCharsetUtf16 * slot);
+    const size_t decodedCount = PercentDecodeStandard(text, length, options, decoded);
+    WholeCursor cursors[kCharsetCount];
+    size_t zeros = 0;  // in the decoded bytes, and so in every reading
+    const Utf8Runs utf8Runs = Utf8RunsOf(decoded, decodedCount);
+    StandardReading sjisRead{0, 0, 0};
+    // The charsets read whole first, then those read part by part in the
+    // order that leaves the likelier to be left unread the last.
+    int order[2][kCharsetCount];
+    int wholeCount = 0;
+    for (int n = 0; n < count; ++n) {
+        const CharsetIndex charset = charsets.of[n];
+        const bool readWhole =
+            !(charset == kCharsetUtf8 ? utf8Runs != kUtf8MayRead
+                                      : ReplacedSomewhere(charset, decoded, decodedCount));
+        cursors[n] = WholeCursor{readWhole, false, 0, 0};
+        if (readWhole) {
+            order[0][wholeCount] = order[1][wholeCount] = n;
+            ++wholeCount;
+        }
+    }
+    // EUC first: where UTF8 fails in every stretch and EUC reads the whole
+    // without U+FFFD, SJIS's reading is needed only when it has none either,
+    // and may stop at its first.
+    bool eucClean = false;
+    for (const CharsetIndex charset : {kCharsetEuc, kCharsetSjis, kCharsetUtf8}) {
+        int n = 0;
+        while (charsets.of[n] != charset)
+            ++n;
+        WholeCursor& cursor = cursors[n];
+        if (!cursor.whole)
+            continue;
+        char* const room = scratch + charset * slot;
+        const bool mayStop = charset == kCharsetSjis && eucClean && utf8Runs == kUtf8FailsEveryRun;
+        const StandardReading read =
+            mayStop ? DecodeStandardBytesToReplacement(charset, decoded, decodedCount, room)
+                    : DecodeStandardBytes(charset, decoded, decodedCount, room);
+        cursor.replaced = read.replacements != 0;
+        cursor.length = read.length;
+        if (!mayStop)
+            zeros = read.zeros;
+        if (charset == kCharsetEuc)
+            eucClean = !cursor.replaced;
+        if (charset == kCharsetSjis)
+            sjisRead = read;
+    }
+    if (utf8Runs == kUtf8NoneBeyondAscii) {
+        // Every decoder reads ASCII bytes alike: no part's readings differ,
+        // none costs anything, and the readings are one (Shift_JIS's).
+        for (int n = 0; n < count; ++n)
+            whole[charsets.of[n]].counts = sjisRead;
+        ListWholeReadings(whole, charsets, scratch, slot, &byParts);
+        for (int i = 0; i < byParts.wholeCount; ++i)
+            byParts.wholes[i].text = scratch + kCharsetSjis * slot;
+        return byParts;
+    }
+    if (utf8Runs == kUtf8FailsEveryRun) {
+        // When SJIS or EUC alone reads the whole without U+FFFD, its reading
+        // is the best, and parts are not looked at: UTF8's is best only in
+        // parts of ASCII bytes, which read alike in every charset and cost
+        // nothing, and any other part reads best in the whole's charset, at
+        // the cost it has in the whole, or in the other one, which would
+        // then read the whole without U+FFFD too. Parts read in several
+        // charsets never cost less than the whole.
+        int clean = 0;
+        for (int n = 0; n < count; ++n) {
+            const CharsetIndex charset = charsets.of[n];
+            WholeTally& tally = whole[charset];
+            if (cursors[n].whole) {
+                tally.counts =
+                    StandardReading{cursors[n].length, cursors[n].replaced ? 1u : 0u, zeros};
+                clean += !cursors[n].replaced;
+            } else {
+                tally.counts = StandardReading{0, 1, 0};
+                scratch[charset * slot] = '\0';
+            }
+        }
+        if (clean == 1) {
+            ListWholeReadings(whole, charsets, scratch, slot, &byParts);
+            return byParts;
+        }
+        for (int n = 0; n < count; ++n)
+            whole[charsets.of[n]].counts = StandardReading{0, 0, 0};
+    }
+    for (int leaving = 0; leaving < 2; ++leaving) {
+        int ordered = wholeCount;
+        for (const CharsetIndex charset : kLeavingOrders[leaving])
+            for (int n = 0; n < count; ++n)
+                if (charsets.of[n] == charset && !cursors[n].whole)
+                    order[leaving][ordered++] = n;
+    }
+    bool utf8Whole = false;
+    for (int n = 0; n < count; ++n)
+        utf8Whole |= charsets.of[n] == kCharsetUtf8 && cursors[n].whole;
+    size_t at = 0;  // in the decoded bytes
+    for (size_t start = 0; start <= length;) {
+        uint8_t seen = 0;
+        PartEscapes escapes;
+        const size_t end = ScanPart(text, length, start, &seen, &escapes);
+        const size_t partLength = end - start;
+        if (partLength > 0 && !(seen & kNotPlain)) {
+            // As in ReadParts: alike in every charset, and no part with bytes.
+            for (int n = 0; n < count; ++n) {
+                const CharsetIndex charset = charsets.of[n];
+                WholeTally& tally = whole[charset];
+                if (cursors[n].whole)
+                    cursors[n].at += partLength;
+                else
+                    std::memcpy(scratch + charset * slot + tally.counts.length, text + start,
+                                partLength);
+                tally.counts.length += partLength;
+            }
+            std::memcpy(out + byParts.reading.length, text + start, partLength);
+            byParts.reading.length += partLength;
+            at += partLength;
+        } else if (partLength > 0) {
+            const uint8_t* const bytes = decoded + at;
+            const size_t bytesCount = partLength - 2 * escapes.count;
+            const size_t partZeros =
+                zeros ? static_cast<size_t>(std::count(bytes, bytes + bytesCount, 0)) : 0;
+            RankedReading ranked[kCharsetCount];
+            StandardReading counts[kCharsetCount];
+            const bool utf8Replaced = !utf8Whole && SurelyReplaced(kCharsetUtf8, bytes, bytesCount);
+            size_t fewest = SIZE_MAX;
+            for (int i = 0; i < count; ++i) {
+                const int n = order[utf8Replaced][i];
+                const CharsetIndex charset = charsets.of[n];
+                WholeCursor& cursor = cursors[n];
+                char* const reading = scratch + charset * slot;
+                char* room;
+                if (cursor.whole) {
+                    const uint8_t* const wholeReading = reinterpret_cast<uint8_t*>(reading);
+                    const size_t partEnd = end == length
+                                               ? cursor.length
+                                               : DelimiterAt(wholeReading, cursor.at, cursor.length,
+                                                             escapes.delimiters);
+                    room = reading + cursor.at;
+                    counts[n] = StandardReading{partEnd - cursor.at, 0, partZeros};
+                    if (cursor.replaced) {
+                        counts[n].replacements =
+                            ReplacementCharactersIn(wholeReading + cursor.at, counts[n].length);
+                        // UTF-8's own U+FFFD reads as it is.
+                        if (counts[n].replacements && charset == kCharsetUtf8)
+                            counts[n].replacements -= ReplacementCharactersIn(bytes, bytesCount);
+                    }
+                    cursor.at = partEnd;
+                } else {
+                    room = reading + whole[charset].counts.length;
+                    if (fewest == 0 &&
+                        (charset == kCharsetUtf8 ? utf8Replaced
+                                                 : SurelyReplaced(charset, bytes, bytesCount)))
+                        counts[n] = StandardReading{0, 1, 0};
+                    else
+                        counts[n] = DecodeStandardBytes(charset, bytes, bytesCount, room);
+                }
+                ranked[n] =
+                    RankedReading{charset, room, counts[n].length, counts[n].replacements, 0};
+                if (counts[n].replacements < fewest)
+                    fewest = counts[n].replacements;
+            }
+            const CharsetIndex chosen =
+                TakeBestOfPart(ranked, counts, count, true, whole, out, &byParts, partsCost);
+            // Bytes beyond ASCII are raw bytes in a text without plain text.
+            if (escapes.count || (seen & kBeyondAscii))
+                ListPart(start, partLength, chosen, parts, &byParts);
+            at += bytesCount;
+        }
+        if (end == length)
+            break;
+        const char written = static_cast<char>(decoded[at++]);
+        assert(written == (text[end] == '+' && !options.keepPlus ? ' ' : text[end]));
+        out[byParts.reading.length++] = written;
+        for (int n = 0; n < count; ++n) {
+            WholeTally& tally = whole[charsets.of[n]];
+            if (cursors[n].whole) {
+                assert(scratch[charsets.of[n] * slot + cursors[n].at] == written);
+                ++cursors[n].at;
+            } else {
+                scratch[charsets.of[n] * slot + tally.counts.length] = written;
+            }
+            ++tally.counts.length;
+        }
+        start = end + 1;
+    }
+    out[byParts.reading.length] = '\0';
+    assert(at == decodedCount);
+    for (int n = 0; n < count; ++n) {
+        if (!cursors[n].whole)
+            scratch[charsets.of[n] * slot + whole[charsets.of[n]].counts.length] = '\0';
+        assert(!cursors[n].whole || whole[charsets.of[n]].counts.length == cursors[n].length);
+    }
+    ListWholeReadings(whole, charsets, scratch, slot, &byParts);
+    return byParts;
+}
+
+// The text read part by part, for a caller of the candidates alone in the
+// fast case where the text has one.
+template <bool candidatesOnly>
+BestReading ReadAllParts(const char* text, size_t length, StandardOptions options,
+                         const CharsetList& charsets, bool keepWholes, char* out, char* scratch,
+                         PartCharset* parts, WholeTally* whole, uint32_t* partsCost) {
+    // A short text (an address's path alone, often) costs more to set up the
+    // fast case for than it saves.
+    constexpr size_t kShortText = 64;
+    if (candidatesOnly && keepWholes && length >= kShortText && length <= kRankedTextBytes &&
+        charsets.of[charsets.count - 1] != kCharsetUtf16 && !StartsAsUtf8(text, length) &&
+        HasNoPlainText(text, length))
+        return ReadPartsOfWholes(text, length, options, charsets, out, scratch, parts, whole,
+                                 partsCost);
+    RawBytes rawBytes(text, length);
+    return ReadParts<candidatesOnly>(text, length, options, charsets, rawBytes, keepWholes, out,
+                                     scratch, parts, whole, partsCost);
 }
 
 // A long text: each charset reads it whole, and those that read it without
@@ -462,11 +926,10 @@ BestReading ReadBestWith(const char* text, size_t length, StandardOptions option
         return best;
     WholeTally whole[kCharsetCount];
     uint32_t partsCost = 0;
-    RawBytes rawBytes(text, length);
-    best = candidatesOnly ? ReadParts<true>(text, length, options, charsets, rawBytes, !longText,
-                                            out, scratch, parts, whole, &partsCost)
-                          : ReadParts<false>(text, length, options, charsets, rawBytes, !longText,
-                                             out, scratch, parts, whole, &partsCost);
+    best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, out,
+                                               scratch, parts, whole, &partsCost)
+                          : ReadAllParts<false>(text, length, options, charsets, !longText, out,
+                                                scratch, parts, whole, &partsCost);
     const WholeReading& first = best.wholes[0];
     const int partCharsets = CountOf(best.partCharsets);
     // Over a whole reading, parts win only as sites mix charsets: a UTF-8
@@ -504,7 +967,6 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
                         char* scratch, PartCharset* parts) {
     WholeTally whole[kCharsetCount];
     uint32_t cost = 0;
-    RawBytes rawBytes(text, length);
-    return ReadParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
-                            rawBytes, true, out, scratch, parts, whole, &cost);
+    return ReadAllParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
+                               true, out, scratch, parts, whole, &cost);
 }

@@ -739,6 +739,23 @@ StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, 
     return reading;
 }
 
+StandardReading DecodeStandardBytesToReplacement(CharsetIndex charset, const uint8_t* bytes,
+                                                 size_t length, char* out) {
+    // A stretch at a time, each long enough for the kernel of double-byte
+    // runs to start on.
+    constexpr size_t kStretch = 32;
+    const StandardReading reading = WithDecoder(charset, [&](auto decoder) {
+        Writer w{out};
+        for (size_t at = 0; at < length && w.reading.replacements == 0; at += kStretch)
+            decoder.TakeBytes(bytes + at, std::min(kStretch, length - at), w);
+        if (w.reading.replacements == 0)
+            decoder.End(w);
+        return w.reading;
+    });
+    out[reading.length] = '\0';
+    return reading;
+}
+
 size_t PercentDecodeStandard(const char* text, size_t length, StandardOptions options,
                              uint8_t* out) {
     return PercentDecodeStretch(text, length, out, options.keepPlus);

@@ -68,6 +68,12 @@ bool IsTextUtf8(const char* text, size_t length);
 StandardReading DecodeStandardBytes(CharsetIndex charset, const uint8_t* bytes, size_t length,
                                     char* out);
 
+// As DecodeStandardBytes, for a caller that needs the reading only when it
+// has no U+FFFD: the decoder may stop behind the first, with what it wrote
+// so far counted and a zero behind it.
+StandardReading DecodeStandardBytesToReplacement(CharsetIndex charset, const uint8_t* bytes,
+                                                 size_t length, char* out);
+
 // The bytes that every charset but UTF16 reads of a text without plain text
 // (one that is not UTF-8, or an ASCII one): its escapes percent-decoded, "+"
 // a space unless kept. Read by DecodeStandardBytes, they make the text's

@@ -131,6 +131,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const StandardReading decoded = DecodeStandardBytes(
             charset, reinterpret_cast<const uint8_t*>(bytes.data()), text.size(), room.data());
         CheckWritten("the decoder alone", room, roomSize, decoded, ReplacementsIn(text), text);
+        // Where it may stop at the first U+FFFD, the same, or the start of it.
+        ExactArea cut(roomSize);
+        const StandardReading stopped = DecodeStandardBytesToReplacement(
+            charset, reinterpret_cast<const uint8_t*>(bytes.data()), text.size(), cut.data());
+        FUZZ_CHECK((decoded.replacements == 0
+                        ? stopped.length == decoded.length && stopped.replacements == 0 &&
+                              stopped.zeros == decoded.zeros
+                        : stopped.replacements > 0 && stopped.length <= decoded.length) &&
+                       std::memcmp(cut.data(), room.data(), stopped.length) == 0 &&
+                       cut.data()[stopped.length] == 0,
+                   "the decoder to its first U+FFFD on " + Visible(text));
     }
 
     ExactArea input = ExactCopy(text);

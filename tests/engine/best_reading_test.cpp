@@ -119,6 +119,104 @@ TEST(BestReading, PlusAndZerosInParts) {
     EXPECT_EQ(best.reading.zeros, 1u);
 }
 
+// A text without plain text is decoded once and read whole by each charset,
+// its parts then found in those readings: escaped delimiters ("%2F", "%20",
+// "%2B") stay within their part, a character that a part's end cuts is one
+// U+FFFD there, a raw U+FFFD is no replacement, and zeros count where they
+// are; for a caller of the candidates alone as for any other. Each text
+// follows a part of Shift_JIS, which makes it as long as an address of a log
+// and unlike UTF-8 from its start.
+TEST(BestReading, PartsAreFoundInTheWholeReadings) {
+    const std::string first = "%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0%82%A0/";
+    const std::string firstReading = "ああああああああ/";
+    struct Part {
+        uint32_t start, length;
+        CharsetIndex charset;
+    };
+    const struct {
+        std::string text;
+        std::string reading;
+        size_t replacements, zeros;
+        std::vector<Part> parts;
+    } cases[] = {
+        {"x=%E3%81%82%2F%E3%81%84&y=%82%A0",
+         "x=あ/い&y=あ",
+         0,
+         0,
+         {{2, 21, kCharsetUtf8}, {26, 6, kCharsetSjis}}},
+        {"/%E3%81/%82%A0%20%82%A2?q=%82",
+         "/縺/あ い?q=\uFFFD",
+         1,
+         0,
+         {{1, 6, kCharsetSjis}, {8, 15, kCharsetSjis}, {26, 3, kCharsetUtf8}}},
+        {"a=%82%A0%2B%82%A2&b=%E3%81%82",
+         "a=あ+い&b=あ",
+         0,
+         0,
+         {{2, 15, kCharsetSjis}, {20, 9, kCharsetUtf8}}},
+        {"%A4%A2%8E/%82%A0", "あ\uFFFD/あ", 1, 0, {{0, 9, kCharsetEuc}, {10, 6, kCharsetSjis}}},
+        {"\xEF\xBF\xBD\x82\xA0/%E3%81%82",
+         "\uFFFDｽあ/あ",
+         1,
+         0,
+         {{0, 5, kCharsetSjis}, {6, 9, kCharsetUtf8}}},
+        {"k=%00%82%A0&v=%E3%81%82%00",
+         std::string("k=\0あ&v=あ\0", 13),
+         0,
+         2,
+         {{2, 9, kCharsetSjis}, {14, 12, kCharsetUtf8}}},
+    };
+    for (const auto& c : cases) {
+        const std::string text = first + c.text;
+        std::vector<Part> expected = {{0, 48, kCharsetSjis}};
+        for (const Part& part : c.parts)
+            expected.push_back(
+                Part{static_cast<uint32_t>(part.start + first.size()), part.length, part.charset});
+        const size_t n = text.size();
+        for (const auto read : {ReadBest, ReadBestCandidates}) {
+            std::vector<char> out(BestReadingRoom(n)), scratch(BestReadingScratchRoom(n));
+            std::vector<PartCharset> parts(PartListRoom(n));
+            const BestReading best = read(text.data(), n, StandardOptions{false}, out.data(),
+                                          scratch.data(), parts.data());
+            EXPECT_EQ(Visible(std::string(out.data(), best.reading.length)),
+                      Visible(firstReading + c.reading))
+                << Visible(text);
+            EXPECT_TRUE(best.byParts) << Visible(text);
+            EXPECT_EQ(best.reading.replacements, c.replacements) << Visible(text);
+            EXPECT_EQ(best.reading.zeros, c.zeros) << Visible(text);
+            ASSERT_EQ(best.parts, expected.size()) << Visible(text);
+            for (size_t i = 0; i < best.parts; ++i) {
+                EXPECT_EQ(parts[i].start, expected[i].start) << Visible(text);
+                EXPECT_EQ(parts[i].length, expected[i].length) << Visible(text);
+                EXPECT_EQ(parts[i].charset(), expected[i].charset) << Visible(text);
+            }
+        }
+    }
+}
+
+// Where one charset alone reads a text without plain text whole without
+// U+FFFD and UTF8 fails in every stretch of it, that reading is the best, its
+// zeros counted wherever they lie (Shift_JIS fails early in this EUC-JP).
+TEST(BestReading, OneCharsetAloneReadsTheWhole) {
+    const std::string text =
+        "%BD%B6%E7%D0%C3%A8%E5%C6%C2%DB%C5%E3%EA%DF%D8%DE%D3%C6%EC%D4%C2%AF%E0%E5%C6%F1%EF%CC%"
+        "C7%AC%EE%C3%F1%E7%F0%CF%B8%CE%B4%C8%DE%E8%D3%DF%D1%F9%00%A4%A2%00";
+    const std::string reading("酋與竪綟胎塔袿憔啼贅俗璢難鑢葱鄰驥靉故竿滓嘸劔\0あ\0", 74);
+    for (const auto read : {ReadBest, ReadBestCandidates}) {
+        std::vector<char> out(BestReadingRoom(text.size()));
+        std::vector<char> scratch(BestReadingScratchRoom(text.size()));
+        const BestReading best = read(text.data(), text.size(), StandardOptions{false}, out.data(),
+                                      scratch.data(), nullptr);
+        EXPECT_EQ(Visible(std::string(out.data(), best.reading.length)), Visible(reading));
+        EXPECT_FALSE(best.byParts);
+        EXPECT_EQ(best.charset, kCharsetEuc);
+        EXPECT_EQ(best.reading.zeros, 2u);
+        EXPECT_EQ(best.reading.replacements, 0u);
+        EXPECT_EQ(best.wholes[0].charset, kCharsetEuc);
+        EXPECT_GT(best.wholes[1].counts.replacements, 0u);
+    }
+}
+
 // A text longer than what is ranked reads as a short one does: whole when a
 // charset reads it so, though another charset fails only at its very end;
 // part by part when none does.
