@@ -1,10 +1,12 @@
 // The run of a double-byte charset's characters, 64 bytes at a time with
 // AVX2: the bytes that may lead a character found by compares, the
 // characters' starts from them (kernels/scalar/double_byte_blocks.h) and the
-// places of their forms worked out 16 at a time, then their forms one at a
-// time; a block of plain ASCII copied whole. The last block, short, is read
-// from a copy with zeros behind it. Compiled for AVX2 function by function,
-// and run only where the processor has it (kernels/unicode_chosen_at_start.cpp).
+// places of their forms worked out 16 at a time and gathered in order, 8 at
+// a time by a shuffle chosen by their starts, then the forms of two blocks'
+// characters in one loop, two at a time; a block of plain ASCII copied
+// whole. The last block, short, is read from a copy with zeros behind it.
+// Compiled for AVX2 function by function, and run only where the processor
+// has it (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
 
 #if VARNOKE_RUN_TIME_KERNELS
@@ -53,6 +55,12 @@ VARNOKE_AVX2 inline BlockMasks MasksOf(__m256i low, __m256i high, const DoubleBy
     return {leadLow | uint64_t{leadHigh} << 32, asciiLow | uint64_t{asciiHigh} << 32};
 }
 
+VARNOKE_AVX2 inline uint64_t MayLeadAt(const uint8_t* p, const DoubleByteForms& charset) {
+    return MasksOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)),
+                   _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), charset)
+        .mayLead;
+}
+
 // The DoubleBytePlace of each of 16 bytes, from the bytes, the bytes behind
 // them and their lead bytes (bit i for byte i).
 VARNOKE_AVX2 inline __m256i Places(const uint8_t* p, uint32_t leads) {
@@ -68,19 +76,107 @@ VARNOKE_AVX2 inline __m256i Places(const uint8_t* p, uint32_t leads) {
     return _mm256_blendv_epi8(firsts, pairs, isLead);
 }
 
+// For each 8 bits, the shuffle that moves the 16-bit words of 8 whose bits
+// are set to the front, in order (4 KiB, made by the compiler).
+struct WordGathers {
+    alignas(16) uint8_t bytes[256][16];
+};
+
+constexpr WordGathers MakeWordGathers() {
+    WordGathers gathers{};
+    for (unsigned bits = 0; bits < 256; ++bits) {
+        unsigned k = 0;
+        for (unsigned word = 0; word < 8; ++word) {
+            if ((bits >> word & 1) == 0)
+                continue;
+            gathers.bytes[bits][2 * k] = static_cast<uint8_t>(2 * word);
+            gathers.bytes[bits][2 * k + 1] = static_cast<uint8_t>(2 * word + 1);
+            ++k;
+        }
+    }
+    return gathers;
+}
+
+constexpr WordGathers kWordGathers = MakeWordGathers();
+
+// The 8 places of `places` whose bits of `starts` are set stored at
+// `*to` in order, `*to` advanced past them; 8 words may be written there.
+VARNOKE_AVX2 inline void GatherEight(__m128i places, unsigned starts, uint16_t** to) {
+    const __m128i shuffle =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kWordGathers.bytes[starts & 0xFF]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(*to), _mm_shuffle_epi8(places, shuffle));
+    *to += _mm_popcnt_u32(starts & 0xFF);
+}
+
+// Where a block's characters begin, and how many they are.
+struct BlockStarts {
+    uint64_t starts;
+    uint64_t lastLeads;  // 1 when the block's last byte leads a character
+    size_t characters;
+};
+
+// The places of the characters of the `count` bytes at `p` (64 at most), of
+// which 65 may be read, whose bytes that may lead are `mayLead`, gathered
+// into `places` in order; 64 words may be written there.
+VARNOKE_AVX2 inline BlockStarts GatherPlaces(const uint8_t* p, size_t count, uint64_t mayLead,
+                                             uint16_t* places) {
+    const uint64_t leads = scalar::LeadingBytes(mayLead);
+    BlockStarts block;
+    block.starts = scalar::CharacterStarts(leads, count, &block.lastLeads);
+    uint16_t* to = places;
+    for (unsigned group = 0; group < 4; ++group) {
+        const __m256i sixteen = Places(p + 16 * group, static_cast<uint32_t>(leads >> 16 * group));
+        const unsigned starts = static_cast<unsigned>(block.starts >> 16 * group);
+        GatherEight(_mm256_castsi256_si128(sixteen), starts, &to);
+        GatherEight(_mm256_extracti128_si256(sixteen, 1), starts >> 8, &to);
+    }
+    block.characters = static_cast<size_t>(to - places);
+    return block;
+}
+
 // The characters of the `count` bytes at `p` (64 at most), of which 65 may
-// be read, whose bytes that may lead are `mayLead`: their places worked out
-// 16 at a time, then their forms one at a time.
+// be read, whose bytes that may lead are `mayLead`; returns the bytes they
+// take.
 VARNOKE_AVX2 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t mayLead,
                                      const uint32_t* forms, char** out, bool* stopped) {
-    const uint64_t leads = scalar::LeadingBytes(mayLead);
-    uint64_t lastLeads;
-    const uint64_t starts = scalar::CharacterStarts(leads, count, &lastLeads);
     alignas(32) uint16_t places[kBlock];
-    for (int group = 0; group < 4; ++group)
-        _mm256_store_si256(reinterpret_cast<__m256i*>(places + 16 * group),
-                           Places(p + 16 * group, static_cast<uint32_t>(leads >> 16 * group)));
-    return scalar::TakeCharactersAt(places, starts, count, lastLeads, forms, out, stopped);
+    const BlockStarts block = GatherPlaces(p, count, mayLead, places);
+    const size_t taken = scalar::TakeDenseCharacters(places, block.characters, forms, out);
+    if (taken == block.characters)
+        return count - block.lastLeads;
+    *stopped = true;
+    return scalar::NthStart(block.starts, taken);
+}
+
+// The characters of kBlocksAtOnce blocks, each behind the characters of the
+// one before: the places of all gathered before any of their forms is looked
+// up, in one loop, so that the loop's last step (whose branch the processor
+// cannot foresee) comes a fraction as often. kBlocksAtOnce * 64 + 1 bytes
+// may be read at `p`; `mayLead` is the first block's.
+constexpr size_t kBlocksAtOnce = 2;
+
+VARNOKE_AVX2 inline size_t TakeBlocks(const uint8_t* p, uint64_t mayLead,
+                                      const DoubleByteForms& charset, char** out, bool* stopped) {
+    alignas(32) uint16_t places[kBlocksAtOnce * kBlock];
+    BlockStarts blocks[kBlocksAtOnce];
+    size_t begins[kBlocksAtOnce];  // where each block begins
+    size_t characters = 0, at = 0;
+    for (size_t b = 0; b < kBlocksAtOnce; ++b) {
+        begins[b] = at;
+        if (b > 0)
+            mayLead = MayLeadAt(p + at, charset);
+        blocks[b] = GatherPlaces(p + at, kBlock, mayLead, places + characters);
+        characters += blocks[b].characters;
+        at += kBlock - blocks[b].lastLeads;
+    }
+    const size_t taken = scalar::TakeDenseCharacters(places, characters, charset.forms, out);
+    if (taken == characters)
+        return at;
+    *stopped = true;
+    size_t b = 0, before = 0;  // the block of the character with no form
+    while (taken >= before + blocks[b].characters)
+        before += blocks[b++].characters;
+    return begins[b] + scalar::NthStart(blocks[b].starts, taken - before);
 }
 
 }  // namespace
@@ -103,18 +199,16 @@ VARNOKE_AVX2 size_t DecodeDoubleByteRun(const uint8_t* bytes, size_t length,
             i += kBlock;
             continue;
         }
-        i += TakeBlock(bytes + i, kBlock, masks.mayLead, charset.forms, &o, &stopped);
+        i += length - i > kBlocksAtOnce * kBlock
+                 ? TakeBlocks(bytes + i, masks.mayLead, charset, &o, &stopped)
+                 : TakeBlock(bytes + i, kBlock, masks.mayLead, charset.forms, &o, &stopped);
     }
     if (!stopped && i < length) {
         // The last block from a copy, zeros behind it.
         const size_t left = length - i;
         alignas(32) uint8_t last[kBlock + 32] = {};
         std::memcpy(last, bytes + i, left);
-        const uint64_t mayLead =
-            MasksOf(_mm256_load_si256(reinterpret_cast<const __m256i*>(last)),
-                    _mm256_load_si256(reinterpret_cast<const __m256i*>(last + 32)), charset)
-                .mayLead;
-        i += TakeBlock(last, left, mayLead, charset.forms, &o, &stopped);
+        i += TakeBlock(last, left, MayLeadAt(last, charset), charset.forms, &o, &stopped);
     }
     *written = static_cast<size_t>(o - out);
     return i;
