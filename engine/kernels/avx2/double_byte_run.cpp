@@ -108,20 +108,17 @@ VARNOKE_AVX2 inline void GatherEight(__m128i places, unsigned starts, uint16_t**
     *to += _mm_popcnt_u32(starts & 0xFF);
 }
 
-// Where a block's characters begin, and how many they are.
-struct BlockStarts {
-    uint64_t starts;
-    uint64_t lastLeads;  // 1 when the block's last byte leads a character
-    size_t characters;
-};
-
-// The places of the characters of the `count` bytes at `p` (64 at most), of
-// which 65 may be read, whose bytes that may lead are `mayLead`, gathered
-// into `places` in order; 64 words may be written there.
-VARNOKE_AVX2 inline BlockStarts GatherPlaces(const uint8_t* p, size_t count, uint64_t mayLead,
-                                             uint16_t* places) {
+// The places of the characters of the `count` bytes (64 at most) at `p`,
+// `begin` bytes into `run`, of which 65 may be read, whose bytes that may
+// lead are `mayLead`, gathered into `places` in order; 64 words may be
+// written there.
+VARNOKE_AVX2 inline scalar::GatheredBlock GatherPlaces(const uint8_t* run, size_t begin,
+                                                       size_t count, uint64_t mayLead,
+                                                       uint16_t* places) {
+    const uint8_t* const p = run + begin;
     const uint64_t leads = scalar::LeadingBytes(mayLead);
-    BlockStarts block;
+    scalar::GatheredBlock block;
+    block.begin = begin;
     block.starts = scalar::CharacterStarts(leads, count, &block.lastLeads);
     uint16_t* to = places;
     for (unsigned group = 0; group < 4; ++group) {
@@ -140,12 +137,9 @@ VARNOKE_AVX2 inline BlockStarts GatherPlaces(const uint8_t* p, size_t count, uin
 VARNOKE_AVX2 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t mayLead,
                                      const uint32_t* forms, char** out, bool* stopped) {
     alignas(32) uint16_t places[kBlock];
-    const BlockStarts block = GatherPlaces(p, count, mayLead, places);
-    const size_t taken = scalar::TakeDenseCharacters(places, block.characters, forms, out);
-    if (taken == block.characters)
-        return count - block.lastLeads;
-    *stopped = true;
-    return scalar::NthStart(block.starts, taken);
+    const scalar::GatheredBlock block = GatherPlaces(p, 0, count, mayLead, places);
+    return scalar::TakeGatheredBlocks(places, block.characters, &block, count - block.lastLeads,
+                                      forms, out, stopped);
 }
 
 // The characters of kBlocksAtOnce blocks, each behind the characters of the
@@ -158,25 +152,16 @@ constexpr size_t kBlocksAtOnce = 2;
 VARNOKE_AVX2 inline size_t TakeBlocks(const uint8_t* p, uint64_t mayLead,
                                       const DoubleByteForms& charset, char** out, bool* stopped) {
     alignas(32) uint16_t places[kBlocksAtOnce * kBlock];
-    BlockStarts blocks[kBlocksAtOnce];
-    size_t begins[kBlocksAtOnce];  // where each block begins
+    scalar::GatheredBlock blocks[kBlocksAtOnce];
     size_t characters = 0, at = 0;
     for (size_t b = 0; b < kBlocksAtOnce; ++b) {
-        begins[b] = at;
         if (b > 0)
             mayLead = MayLeadAt(p + at, charset);
-        blocks[b] = GatherPlaces(p + at, kBlock, mayLead, places + characters);
+        blocks[b] = GatherPlaces(p, at, kBlock, mayLead, places + characters);
         characters += blocks[b].characters;
         at += kBlock - blocks[b].lastLeads;
     }
-    const size_t taken = scalar::TakeDenseCharacters(places, characters, charset.forms, out);
-    if (taken == characters)
-        return at;
-    *stopped = true;
-    size_t b = 0, before = 0;  // the block of the character with no form
-    while (taken >= before + blocks[b].characters)
-        before += blocks[b++].characters;
-    return begins[b] + scalar::NthStart(blocks[b].starts, taken - before);
+    return scalar::TakeGatheredBlocks(places, characters, blocks, at, charset.forms, out, stopped);
 }
 
 }  // namespace
