@@ -61,19 +61,28 @@ VARNOKE_AVX2 inline uint64_t MayLeadAt(const uint8_t* p, const DoubleByteForms& 
         .mayLead;
 }
 
-// The DoubleBytePlace of each of 16 bytes, from the bytes, the bytes behind
-// them and their lead bytes (bit i for byte i).
-VARNOKE_AVX2 inline __m256i Places(const uint8_t* p, uint32_t leads) {
-    const __m256i firsts =
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-    const __m256i pairs = _mm256_or_si256(
-        _mm256_slli_epi16(firsts, 8),
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1))));
-    const __m256i bits = _mm256_setr_epi16(1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096,
-                                           8192, 16384, -32768);
-    const __m256i isLead = _mm256_cmpeq_epi16(
-        _mm256_and_si256(_mm256_set1_epi16(static_cast<short>(leads)), bits), bits);
-    return _mm256_blendv_epi8(firsts, pairs, isLead);
+// Bit i of `bits` as byte i of 32, 0xFF where it is set.
+VARNOKE_AVX2 inline __m256i ByteMask(uint32_t bits) {
+    const __m256i spread =
+        _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(bits)),
+                            _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                             2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+}
+
+// The DoubleBytePlaces of 32 bytes, from the bytes, the bytes behind them
+// and their lead bytes (bit i for byte i), as 16-bit words: bytes 0 to 7
+// and 16 to 23 in `*front`, 8 to 15 and 24 to 31 in `*back`, as the
+// unpacking of the lanes leaves them.
+VARNOKE_AVX2 inline void Places(const uint8_t* p, uint32_t leads, __m256i* front, __m256i* back) {
+    const __m256i firsts = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i behind = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1));
+    const __m256i isLead = ByteMask(leads);
+    const __m256i lowBytes = _mm256_blendv_epi8(firsts, behind, isLead);
+    const __m256i highBytes = _mm256_and_si256(firsts, isLead);
+    *front = _mm256_unpacklo_epi8(lowBytes, highBytes);
+    *back = _mm256_unpackhi_epi8(lowBytes, highBytes);
 }
 
 // For each 8 bits, the shuffle that moves the 16-bit words of 8 whose bits
@@ -121,11 +130,14 @@ VARNOKE_AVX2 inline scalar::GatheredBlock GatherPlaces(const uint8_t* run, size_
     block.begin = begin;
     block.starts = scalar::CharacterStarts(leads, count, &block.lastLeads);
     uint16_t* to = places;
-    for (unsigned group = 0; group < 4; ++group) {
-        const __m256i sixteen = Places(p + 16 * group, static_cast<uint32_t>(leads >> 16 * group));
-        const unsigned starts = static_cast<unsigned>(block.starts >> 16 * group);
-        GatherEight(_mm256_castsi256_si128(sixteen), starts, &to);
-        GatherEight(_mm256_extracti128_si256(sixteen, 1), starts >> 8, &to);
+    for (unsigned half = 0; half < 2; ++half) {
+        __m256i front, back;
+        Places(p + 32 * half, static_cast<uint32_t>(leads >> 32 * half), &front, &back);
+        const unsigned starts = static_cast<unsigned>(block.starts >> 32 * half);
+        GatherEight(_mm256_castsi256_si128(front), starts, &to);
+        GatherEight(_mm256_castsi256_si128(back), starts >> 8, &to);
+        GatherEight(_mm256_extracti128_si256(front, 1), starts >> 16, &to);
+        GatherEight(_mm256_extracti128_si256(back, 1), starts >> 24, &to);
     }
     block.characters = static_cast<size_t>(to - places);
     return block;
