@@ -1,9 +1,9 @@
 // The run of a double-byte charset's characters, 64 bytes at a time with
 // AVX2: the bytes that may lead a character found by compares, the
 // characters' starts from them (kernels/scalar/double_byte_blocks.h) and the
-// places of their forms worked out 16 at a time and gathered in order, 8 at
-// a time by a shuffle chosen by their starts, then the forms of two blocks'
-// characters in one loop, two at a time; a block of plain ASCII copied
+// places of their forms worked out 32 at a time and gathered in order, 8 at
+// a time by a shuffle chosen by their starts (there is no vpcompressw), then
+// the forms of two blocks' characters in one loop, two at a time; a block of plain ASCII copied
 // whole. The last block, short, is read from a copy with zeros behind it.
 // Compiled for AVX2 function by function, and run only where the processor
 // has it (kernels/unicode_chosen_at_start.cpp).
@@ -159,7 +159,7 @@ VARNOKE_AVX2 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t ma
 // up, in one loop, so that the loop's last step (whose branch the processor
 // cannot foresee) comes a fraction as often. kBlocksAtOnce * 64 + 1 bytes
 // may be read at `p`; `mayLead` is the first block's.
-constexpr size_t kBlocksAtOnce = 2;
+constexpr size_t kBlocksAtOnce = 2;  // three gain a few per cent at most
 
 VARNOKE_AVX2 inline size_t TakeBlocks(const uint8_t* p, uint64_t mayLead,
                                       const DoubleByteForms& charset, char** out, bool* stopped) {
