@@ -3,10 +3,10 @@
 // characters' starts from them (kernels/scalar/double_byte_blocks.h) and the
 // places of their forms worked out 32 at a time and gathered in order, 8 at
 // a time by a shuffle chosen by their starts (there is no vpcompressw), then
-// the forms of two blocks' characters in one loop, two at a time; a block of plain ASCII copied
-// whole. The last block, short, is read from a copy with zeros behind it.
-// Compiled for AVX2 function by function, and run only where the processor
-// has it (kernels/unicode_chosen_at_start.cpp).
+// the forms of two blocks' characters in one loop, two at a time; a block
+// of plain ASCII copied whole. The last block, short, is read from a copy
+// with zeros behind it. Compiled for AVX2 function by function, and run only
+// where the processor has it (kernels/unicode_chosen_at_start.cpp).
 #include "kernels/kernels.h"
 
 #if VARNOKE_RUN_TIME_KERNELS
