@@ -41,21 +41,19 @@ VARNOKE_AVX512 inline __m512i Places(__m256i bytes, __m256i behind, __mmask32 le
                         _mm512_cvtepu8_epi16(behind)));
 }
 
-// Where a block's characters begin, and how many they are.
-struct BlockStarts {
-    uint64_t starts;
-    uint64_t lastLeads;  // 1 when the block's last byte leads a character
-    size_t characters;
-};
-
-// The places of the characters of the `count` bytes at `p` (64 at most),
-// whose bytes may be read under `present` (bit i for p[i]), compressed
-// (vpcompressw) into `places` in order; 64 words may be written there.
-VARNOKE_AVX512 inline BlockStarts GatherPlaces(const uint8_t* p, size_t count, uint64_t present,
-                                               const DoubleByteForms& charset, uint16_t* places) {
+// The places of the characters of the `count` bytes (64 at most) at `p`,
+// `begin` bytes into `run`, whose bytes may be read under `present` (bit i
+// for p[i]), compressed (vpcompressw) into `places` in order; 64 words may
+// be written there.
+VARNOKE_AVX512 inline scalar::GatheredBlock GatherPlaces(const uint8_t* run, size_t begin,
+                                                         size_t count, uint64_t present,
+                                                         const DoubleByteForms& charset,
+                                                         uint16_t* places) {
+    const uint8_t* const p = run + begin;
     const uint64_t leads =
         scalar::LeadingBytes(MayLead(_mm512_maskz_loadu_epi8(present, p), charset));
-    BlockStarts block;
+    scalar::GatheredBlock block;
+    block.begin = begin;
     block.starts = scalar::CharacterStarts(leads, count, &block.lastLeads);
     // The bytes behind are read only where they are present.
     const uint64_t behind = present >> 1;
@@ -80,12 +78,9 @@ VARNOKE_AVX512 inline BlockStarts GatherPlaces(const uint8_t* p, size_t count, u
 VARNOKE_AVX512 inline size_t TakeBlock(const uint8_t* p, size_t count, uint64_t present,
                                        const DoubleByteForms& charset, char** out, bool* stopped) {
     alignas(64) uint16_t places[kBlock];
-    const BlockStarts block = GatherPlaces(p, count, present, charset, places);
-    const size_t taken = scalar::TakeDenseCharacters(places, block.characters, charset.forms, out);
-    if (taken == block.characters)
-        return count - block.lastLeads;
-    *stopped = true;
-    return scalar::NthStart(block.starts, taken);
+    const scalar::GatheredBlock block = GatherPlaces(p, 0, count, present, charset, places);
+    return scalar::TakeGatheredBlocks(places, block.characters, &block, count - block.lastLeads,
+                                      charset.forms, out, stopped);
 }
 
 // The characters of kBlocksAtOnce blocks, each behind the characters of the
@@ -98,23 +93,14 @@ constexpr size_t kBlocksAtOnce = 2;  // more are no faster
 VARNOKE_AVX512 inline size_t TakeBlocks(const uint8_t* p, const DoubleByteForms& charset,
                                         char** out, bool* stopped) {
     alignas(64) uint16_t places[kBlocksAtOnce * kBlock];
-    BlockStarts blocks[kBlocksAtOnce];
-    size_t begins[kBlocksAtOnce];  // where each block begins
+    scalar::GatheredBlock blocks[kBlocksAtOnce];
     size_t characters = 0, at = 0;
     for (size_t b = 0; b < kBlocksAtOnce; ++b) {
-        begins[b] = at;
-        blocks[b] = GatherPlaces(p + at, kBlock, ~uint64_t{0}, charset, places + characters);
+        blocks[b] = GatherPlaces(p, at, kBlock, ~uint64_t{0}, charset, places + characters);
         characters += blocks[b].characters;
         at += kBlock - blocks[b].lastLeads;
     }
-    const size_t taken = scalar::TakeDenseCharacters(places, characters, charset.forms, out);
-    if (taken == characters)
-        return at;
-    *stopped = true;
-    size_t b = 0, before = 0;  // the block of the character with no form
-    while (taken >= before + blocks[b].characters)
-        before += blocks[b++].characters;
-    return begins[b] + scalar::NthStart(blocks[b].starts, taken - before);
+    return scalar::TakeGatheredBlocks(places, characters, blocks, at, charset.forms, out, stopped);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The steps of DecodeDoubleByteRun that its vector implementations share:
 // where the characters of a block of up to 64 bytes begin, from the mask of
 // its bytes that may lead that a vector compare gives, and the forms of
-// those characters, one at a time (a gather of 16 forms is no faster).
+// those characters, from the places of a few blocks' characters gathered in
+// order, two at a time (a gather of 16 forms is no faster).
 #pragma once
 
 #include <cstddef>
@@ -64,15 +65,6 @@ inline size_t TakeCharacters(uint64_t starts, size_t count, uint64_t lastLeads, 
     return count - lastLeads;
 }
 
-// TakeCharacters with the places of a block's bytes worked out before.
-inline size_t TakeCharactersAt(const uint16_t* places, uint64_t starts, size_t count,
-                               uint64_t lastLeads, const uint32_t* forms, char** out,
-                               bool* stopped) {
-    return TakeCharacters(
-        starts, count, lastLeads, [places](unsigned at) { return places[at]; }, forms, out,
-        stopped);
-}
-
 // Where the `k`-th of the characters that begin at `starts` begins (k from 0).
 inline unsigned NthStart(uint64_t starts, size_t k) {
     for (; k > 0; --k)
@@ -110,6 +102,31 @@ inline size_t TakeDenseCharacters(const uint16_t* places, size_t count, const ui
     }
     *out = o;
     return k;
+}
+
+// Where the characters of a block begin, its places gathered in order.
+struct GatheredBlock {
+    size_t begin;        // where the block begins in the bytes of its run
+    uint64_t starts;     // where its characters begin, bit i for its byte i
+    uint64_t lastLeads;  // 1 when its last byte leads a character
+    size_t characters;   // how many they are
+};
+
+// The forms of the characters of blocks whose places were gathered in order
+// (`places`, `characters` of them, from the blocks at `blocks`), taken as
+// TakeDenseCharacters takes them. Returns how many bytes they take: `end`,
+// or up to the first character whose form is 0, and then `*stopped` is set.
+inline size_t TakeGatheredBlocks(const uint16_t* places, size_t characters,
+                                 const GatheredBlock* blocks, size_t end, const uint32_t* forms,
+                                 char** out, bool* stopped) {
+    const size_t taken = TakeDenseCharacters(places, characters, forms, out);
+    if (taken == characters)
+        return end;
+    *stopped = true;
+    size_t before = 0;  // the characters of the blocks before the one that stops
+    while (taken >= before + blocks->characters)
+        before += blocks++->characters;
+    return blocks->begin + NthStart(blocks->starts, taken - before);
 }
 
 // TakeCharacters of the `count` bytes at `p`, whose bytes that may lead a
