@@ -147,14 +147,34 @@ struct WholeTally {
 
 // The charsets of a text in the order of kTieOrder.
 struct CharsetList {
-    CharsetIndex of[kCharsetCount];
+    CharsetIndex of[kCharsetCount] = {};
     int count = 0;
-    explicit CharsetList(CandidateMask charsets) {
+    CandidateMask mask;
+    constexpr explicit CharsetList(CandidateMask charsets) : mask(charsets) {
         for (CharsetIndex charset : kTieOrder)
             if (charsets & CandidateOf(charset))
                 of[count++] = charset;
     }
 };
+
+// The charsets' places in the CharsetList of each set of charsets, in each
+// of kLeavingOrders: made once, not for each text.
+struct LeavingPlaces {
+    int of[kCandidateUtf16 * 2][2][kCharsetCount];
+    constexpr LeavingPlaces() : of() {
+        for (CandidateMask mask = 0; mask < kCandidateUtf16 * 2; ++mask) {
+            const CharsetList charsets(mask);
+            for (int order = 0; order < 2; ++order) {
+                int ordered = 0;
+                for (const CharsetIndex charset : kLeavingOrders[order])
+                    for (int n = 0; n < charsets.count; ++n)
+                        if (charsets.of[n] == charset)
+                            of[mask][order][ordered++] = n;
+            }
+        }
+    }
+};
+constexpr LeavingPlaces kLeavingPlaces{};
 
 // Whether the text's bytes beyond ASCII are raw bytes (it is not UTF-8),
 // found out when a part first holds one: an escaped text seldom does.
@@ -299,16 +319,7 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     // The charsets' places in `charsets` in each of kLeavingOrders.
-    int leavingOrders[2][kCharsetCount];
-    if (candidatesOnly) {
-        for (int order = 0; order < 2; ++order) {
-            int ordered = 0;
-            for (const CharsetIndex charset : kLeavingOrders[order])
-                for (int n = 0; n < count; ++n)
-                    if (charsets.of[n] == charset)
-                        leavingOrders[order][ordered++] = n;
-        }
-    }
+    const auto& leavingOrders = kLeavingPlaces.of[charsets.mask];
     for (size_t start = 0; start <= length;) {
         uint8_t seen = 0;
         const size_t end = PartEnd(text, length, start, &seen);

@@ -24,7 +24,17 @@ constexpr size_t kShortSearch = 32;
 inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
     if (count >= kShortSearch)
         return static_cast<const uint8_t*>(std::memchr(p, byte, count));
-    for (const uint8_t* const end = p + count; p < end; ++p)
+    const uint8_t* const end = p + count;
+    // Eight at a time: the lowest bit set marks the first `byte`, if any.
+    for (; end - p >= 8; p += 8) {
+        uint64_t block;
+        std::memcpy(&block, p, sizeof block);
+        const uint64_t t = block ^ (0x0101010101010101u * byte);
+        const uint64_t found = (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
+        if (found)
+            return p + __builtin_ctzll(found) / 8;
+    }
+    for (; p < end; ++p)
         if (*p == byte)
             return p;
     return nullptr;
