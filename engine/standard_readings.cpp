@@ -376,7 +376,8 @@ public:
     // are not UTF-8 it would find no run, or a short one, at each of them.
     // Meanwhile a character, or an ill-formed part (its maximal subpart, as
     // the decoder reads it byte by byte), is taken whole where no byte waits
-    // and it cannot reach the end.
+    // and it cannot reach the end. Fewer bytes than kKernelGap (a short
+    // part's) are read character by character: the kernel would cost more.
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
         Utf8Decoder d = *this;  // copies, as in TakeBytesOf
         Writer w = writer;
@@ -391,7 +392,8 @@ public:
                     i += character.length;
                     continue;
                 }
-                if (i < ask || (length - i < kLongStretch && (i != 0 || character.length < 3))) {
+                if (i < ask || (length - i < kLongStretch &&
+                                (i != 0 || character.length < 3 || length < kKernelGap))) {
                     if (character.length == 1)
                         w.Ascii(*p);
                     else
