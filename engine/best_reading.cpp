@@ -266,25 +266,29 @@ BestReading NoPartsYet(int charsetCount) {
 // U+FFFD, into `best`'s list of whole readings; ties keep kTieOrder.
 void ListWholeReadings(const WholeTally* whole, const CharsetList& charsets, char* scratch,
                        size_t slot, BestReading* best) {
+    // By fewest U+FFFD, then by cost: those without come first.
     CharsetIndex order[kCharsetCount];
-    for (int n = 0; n < charsets.count; ++n) {
+    size_t replacements[kCharsetCount];
+    uint32_t costs[kCharsetCount];
+    const int count = charsets.count;
+    for (int n = 0; n < count; ++n) {
         const CharsetIndex charset = charsets.of[n];
-        const WholeTally& tally = whole[charset];
-        auto before = [&](CharsetIndex other) {
-            const WholeTally& o = whole[other];
-            if ((tally.counts.replacements == 0) != (o.counts.replacements == 0))
-                return tally.counts.replacements == 0;
-            if (tally.counts.replacements != o.counts.replacements)
-                return tally.counts.replacements < o.counts.replacements;
-            return tally.cost < o.cost;
-        };
+        const size_t r = whole[charset].counts.replacements;
+        const uint32_t cost = whole[charset].cost;
         int i = n;
-        for (; i > 0 && before(order[i - 1]); --i)
+        for (; i > 0 &&
+               (r < replacements[i - 1] || (r == replacements[i - 1] && cost < costs[i - 1]));
+             --i) {
             order[i] = order[i - 1];
+            replacements[i] = replacements[i - 1];
+            costs[i] = costs[i - 1];
+        }
         order[i] = charset;
+        replacements[i] = r;
+        costs[i] = cost;
     }
-    best->wholeCount = charsets.count;
-    for (int i = 0; i < charsets.count; ++i)
+    best->wholeCount = count;
+    for (int i = 0; i < count; ++i)
         best->wholes[i] = WholeReading{order[i], scratch + order[i] * slot, whole[order[i]].counts};
 }
 
