@@ -141,8 +141,8 @@ int CountOf(CandidateMask charsets) {
 
 // What a charset's readings of the parts come to over the whole text.
 struct WholeTally {
-    StandardReading counts{0, 0, 0};
-    uint32_t cost = 0;
+    StandardReading counts;
+    uint32_t cost;
 };
 
 // The charsets of a text in the order of kTieOrder.
@@ -878,7 +878,7 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
     for (size_t back = 1; back < 6; ++back)
         if (text[kRankedTextBytes - back] == '%')
             beginning = kRankedTextBytes - back;
-    WholeTally whole[kCharsetCount];
+    WholeTally whole[kCharsetCount] = {};
     int inOut = -1;  // the charset whose reading is in `out`
     for (int n = 0; n < charsets.count; ++n) {
         const CharsetIndex charset = charsets.of[n];
@@ -939,7 +939,12 @@ BestReading ReadBestWith(const char* text, size_t length, StandardOptions option
     const bool longText = length > kRankedTextBytes;
     if (longText && ReadLongWhole(text, length, options, charsets, out, scratch, &best))
         return best;
+    // The charsets of the text alone are summed, and so set to zero here: all
+    // of them at once would be a string instruction, which costs a short
+    // text more than a few stores, and slows the loads behind it.
     WholeTally whole[kCharsetCount];
+    for (int n = 0; n < charsets.count; ++n)
+        whole[charsets.of[n]] = WholeTally{StandardReading{0, 0, 0}, 0};
     uint32_t partsCost = 0;
     best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, out,
                                                scratch, parts, whole, &partsCost)
@@ -980,7 +985,7 @@ BestReading ReadBestCandidates(const char* text, size_t length, StandardOptions 
 // Each part read on its own, whatever the whole reads as.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
-    WholeTally whole[kCharsetCount];
+    WholeTally whole[kCharsetCount] = {};
     uint32_t cost = 0;
     return ReadAllParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
                                true, out, scratch, parts, whole, &cost);
