@@ -149,13 +149,24 @@ struct WholeTally {
 struct CharsetList {
     CharsetIndex of[kCharsetCount] = {};
     int count = 0;
-    CandidateMask mask;
+    CandidateMask mask = 0;
+    constexpr CharsetList() = default;
     constexpr explicit CharsetList(CandidateMask charsets) : mask(charsets) {
         for (CharsetIndex charset : kTieOrder)
             if (charsets & CandidateOf(charset))
                 of[count++] = charset;
     }
 };
+
+// The list of each set of charsets, made once, not for each text.
+struct CharsetLists {
+    CharsetList of[kCandidateUtf16 * 2];
+    constexpr CharsetLists() {
+        for (CandidateMask mask = 0; mask < kCandidateUtf16 * 2; ++mask)
+            of[mask] = CharsetList(mask);
+    }
+};
+constexpr CharsetLists kCharsetLists{};
 
 // The charsets' places in the CharsetList of each set of charsets, in each
 // of kLeavingOrders: made once, not for each text.
@@ -934,7 +945,7 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
 // without U+FFFD). Every charset reads each part once.
 BestReading ReadBestWith(const char* text, size_t length, StandardOptions options, char* out,
                          char* scratch, PartCharset* parts, bool candidatesOnly) {
-    const CharsetList charsets(StandardCharsetsOf(text, length));
+    const CharsetList& charsets = kCharsetLists.of[StandardCharsetsOf(text, length)];
     BestReading best;
     const bool longText = length > kRankedTextBytes;
     if (longText && ReadLongWhole(text, length, options, charsets, out, scratch, &best))
@@ -987,6 +998,7 @@ BestReading ReadByParts(const char* text, size_t length, StandardOptions options
                         char* scratch, PartCharset* parts) {
     WholeTally whole[kCharsetCount] = {};
     uint32_t cost = 0;
-    return ReadAllParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
-                               true, out, scratch, parts, whole, &cost);
+    return ReadAllParts<false>(text, length, options,
+                               kCharsetLists.of[StandardCharsetsOf(text, length)], true, out,
+                               scratch, parts, whole, &cost);
 }
