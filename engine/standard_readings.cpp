@@ -26,13 +26,21 @@ inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
         return static_cast<const uint8_t*>(std::memchr(p, byte, count));
     const uint8_t* const end = p + count;
     // Eight at a time: the lowest bit set marks the first `byte`, if any.
-    for (; end - p >= 8; p += 8) {
+    const auto firstOfEight = [byte](const uint8_t* at) {
         uint64_t block;
-        std::memcpy(&block, p, sizeof block);
+        std::memcpy(&block, at, sizeof block);
         const uint64_t t = block ^ (0x0101010101010101u * byte);
-        const uint64_t found = (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
-        if (found)
-            return p + __builtin_ctzll(found) / 8;
+        return (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
+    };
+    if (count >= 8) {
+        for (; end - p >= 8; p += 8)
+            if (const uint64_t found = firstOfEight(p))
+                return p + __builtin_ctzll(found) / 8;
+        // The last eight, over bytes already looked at, which are not `byte`.
+        if (p == end)
+            return nullptr;
+        const uint64_t found = firstOfEight(end - 8);
+        return found ? end - 8 + __builtin_ctzll(found) / 8 : nullptr;
     }
     for (; p < end; ++p)
         if (*p == byte)
