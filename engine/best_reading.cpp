@@ -534,7 +534,15 @@ bool ReplacedSomewhere(CharsetIndex charset, const uint8_t* bytes, size_t length
         return !IsTextUtf8(reinterpret_cast<const char*>(bytes), length);
     if (charset != kCharsetEuc)
         return false;
-    for (size_t i = 0; i < length; ++i)
+    // Eight at a time: EUC-JP bytes seldom hold one.
+    size_t i = 0;
+    for (; length - i >= 8; i += 8) {
+        const uint8_t* const b = bytes + i;
+        if ((kNotEuc.of[b[0]] | kNotEuc.of[b[1]] | kNotEuc.of[b[2]] | kNotEuc.of[b[3]]) |
+            (kNotEuc.of[b[4]] | kNotEuc.of[b[5]] | kNotEuc.of[b[6]] | kNotEuc.of[b[7]]))
+            return true;
+    }
+    for (; i < length; ++i)
         if (kNotEuc.of[bytes[i]])
             return true;
     return false;
