@@ -297,7 +297,11 @@ public:
         char label[kLongestPartsLabel + 1];
         size_t labelLength = LabelOf(reading, label) - 2;  // without ": "
         Keep(names_.Append(names_.length() ? " " : "") && names_.Append(label, labelLength));
-        held_[reading.byParts ? kCharsetCount : reading.charset] = reading;
+        held_[reading.byParts ? kCharsetCount : reading.charset] = {reading.text, reading.length};
+        if (reading.byParts) {
+            parts_ = reading.parts;
+            partCount_ = reading.partCount;
+        }
         return !failed_;
     }
     // The columns behind the text; the same empty ones when nothing was read.
@@ -307,26 +311,33 @@ public:
         for (int i = 0; i < kCharsetCount; ++i)
             Keep(row.Append("\t") && Column(held_[i]));
         Keep(row.Append("\t"));
-        const DecodedReading& byParts = held_[kCharsetCount];
-        for (size_t i = 0; i < byParts.partCount && !failed_; ++i) {
-            Keep(row.Append(i ? " " : "") && row.Append(CharsetName(byParts.parts[i].charset())));
+        for (size_t i = 0; i < partCount_ && !failed_; ++i) {
+            Keep(row.Append(i ? " " : "") && row.Append(CharsetName(parts_[i].charset())));
             PassLongRow(context_);
         }
-        Keep(row.Append("\t") && Column(byParts));
+        Keep(row.Append("\t") && Column(held_[kCharsetCount]));
         return !failed_;
     }
     bool failed() const { return failed_; }
 
 private:
     void Keep(bool done) { failed_ = failed_ || !done; }
-    bool Column(const DecodedReading& reading) {
+    // A reading's text, held for its column: of a line's answer no more is
+    // kept (a whole reading each would be zeroed for each line).
+    struct Held {
+        const char* text;
+        size_t length;
+    };
+    bool Column(const Held& reading) {
         return !reading.text || AppendLongField(context_, reading.text, reading.length);
     }
 
     AnswerContext& context_;
     bool bestAlone_;
     TextBuilder& names_;
-    DecodedReading held_[kCharsetCount + 1] = {};
+    Held held_[kCharsetCount + 1] = {};
+    const PartCharset* parts_ = nullptr;  // of the reading part by part
+    size_t partCount_ = 0;
     bool failed_ = false;
 };
 

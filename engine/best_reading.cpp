@@ -141,20 +141,51 @@ int CountOf(CandidateMask charsets) {
 
 // What a charset's readings of the parts come to over the whole text.
 struct WholeTally {
-    StandardReading counts{0, 0, 0};
-    uint32_t cost = 0;
+    StandardReading counts;
+    uint32_t cost;
 };
 
 // The charsets of a text in the order of kTieOrder.
 struct CharsetList {
-    CharsetIndex of[kCharsetCount];
+    CharsetIndex of[kCharsetCount] = {};
     int count = 0;
-    explicit CharsetList(CandidateMask charsets) {
+    CandidateMask mask = 0;
+    constexpr CharsetList() = default;
+    constexpr explicit CharsetList(CandidateMask charsets) : mask(charsets) {
         for (CharsetIndex charset : kTieOrder)
             if (charsets & CandidateOf(charset))
                 of[count++] = charset;
     }
 };
+
+// The list of each set of charsets, made once, not for each text.
+struct CharsetLists {
+    CharsetList of[kCandidateUtf16 * 2];
+    constexpr CharsetLists() {
+        for (CandidateMask mask = 0; mask < kCandidateUtf16 * 2; ++mask)
+            of[mask] = CharsetList(mask);
+    }
+};
+constexpr CharsetLists kCharsetLists{};
+
+// The charsets' places in the CharsetList of each set of charsets, in each
+// of kLeavingOrders: made once, not for each text.
+struct LeavingPlaces {
+    int of[kCandidateUtf16 * 2][2][kCharsetCount];
+    constexpr LeavingPlaces() : of() {
+        for (CandidateMask mask = 0; mask < kCandidateUtf16 * 2; ++mask) {
+            const CharsetList charsets(mask);
+            for (int order = 0; order < 2; ++order) {
+                int ordered = 0;
+                for (const CharsetIndex charset : kLeavingOrders[order])
+                    for (int n = 0; n < charsets.count; ++n)
+                        if (charsets.of[n] == charset)
+                            of[mask][order][ordered++] = n;
+            }
+        }
+    }
+};
+constexpr LeavingPlaces kLeavingPlaces{};
 
 // Whether the text's bytes beyond ASCII are raw bytes (it is not UTF-8),
 // found out when a part first holds one: an escaped text seldom does.
@@ -246,25 +277,29 @@ BestReading NoPartsYet(int charsetCount) {
 // U+FFFD, into `best`'s list of whole readings; ties keep kTieOrder.
 void ListWholeReadings(const WholeTally* whole, const CharsetList& charsets, char* scratch,
                        size_t slot, BestReading* best) {
+    // By fewest U+FFFD, then by cost: those without come first.
     CharsetIndex order[kCharsetCount];
-    for (int n = 0; n < charsets.count; ++n) {
+    size_t replacements[kCharsetCount];
+    uint32_t costs[kCharsetCount];
+    const int count = charsets.count;
+    for (int n = 0; n < count; ++n) {
         const CharsetIndex charset = charsets.of[n];
-        const WholeTally& tally = whole[charset];
-        auto before = [&](CharsetIndex other) {
-            const WholeTally& o = whole[other];
-            if ((tally.counts.replacements == 0) != (o.counts.replacements == 0))
-                return tally.counts.replacements == 0;
-            if (tally.counts.replacements != o.counts.replacements)
-                return tally.counts.replacements < o.counts.replacements;
-            return tally.cost < o.cost;
-        };
+        const size_t r = whole[charset].counts.replacements;
+        const uint32_t cost = whole[charset].cost;
         int i = n;
-        for (; i > 0 && before(order[i - 1]); --i)
+        for (; i > 0 &&
+               (r < replacements[i - 1] || (r == replacements[i - 1] && cost < costs[i - 1]));
+             --i) {
             order[i] = order[i - 1];
+            replacements[i] = replacements[i - 1];
+            costs[i] = costs[i - 1];
+        }
         order[i] = charset;
+        replacements[i] = r;
+        costs[i] = cost;
     }
-    best->wholeCount = charsets.count;
-    for (int i = 0; i < charsets.count; ++i)
+    best->wholeCount = count;
+    for (int i = 0; i < count; ++i)
         best->wholes[i] = WholeReading{order[i], scratch + order[i] * slot, whole[order[i]].counts};
 }
 
@@ -299,16 +334,7 @@ BestReading ReadParts(const char* text, size_t length, StandardOptions options,
     *partsCost = 0;
     size_t rankedBytes = 0;  // bytes of the text in parts ranked so far
     // The charsets' places in `charsets` in each of kLeavingOrders.
-    int leavingOrders[2][kCharsetCount];
-    if (candidatesOnly) {
-        for (int order = 0; order < 2; ++order) {
-            int ordered = 0;
-            for (const CharsetIndex charset : kLeavingOrders[order])
-                for (int n = 0; n < count; ++n)
-                    if (charsets.of[n] == charset)
-                        leavingOrders[order][ordered++] = n;
-        }
-    }
+    const auto& leavingOrders = kLeavingPlaces.of[charsets.mask];
     for (size_t start = 0; start <= length;) {
         uint8_t seen = 0;
         const size_t end = PartEnd(text, length, start, &seen);
@@ -508,7 +534,15 @@ bool ReplacedSomewhere(CharsetIndex charset, const uint8_t* bytes, size_t length
         return !IsTextUtf8(reinterpret_cast<const char*>(bytes), length);
     if (charset != kCharsetEuc)
         return false;
-    for (size_t i = 0; i < length; ++i)
+    // Eight at a time: EUC-JP bytes seldom hold one.
+    size_t i = 0;
+    for (; length - i >= 8; i += 8) {
+        const uint8_t* const b = bytes + i;
+        if ((kNotEuc.of[b[0]] | kNotEuc.of[b[1]] | kNotEuc.of[b[2]] | kNotEuc.of[b[3]]) |
+            (kNotEuc.of[b[4]] | kNotEuc.of[b[5]] | kNotEuc.of[b[6]] | kNotEuc.of[b[7]]))
+            return true;
+    }
+    for (; i < length; ++i)
         if (kNotEuc.of[bytes[i]])
             return true;
     return false;
@@ -863,7 +897,7 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
     for (size_t back = 1; back < 6; ++back)
         if (text[kRankedTextBytes - back] == '%')
             beginning = kRankedTextBytes - back;
-    WholeTally whole[kCharsetCount];
+    WholeTally whole[kCharsetCount] = {};
     int inOut = -1;  // the charset whose reading is in `out`
     for (int n = 0; n < charsets.count; ++n) {
         const CharsetIndex charset = charsets.of[n];
@@ -919,12 +953,17 @@ bool ReadLongWhole(const char* text, size_t length, StandardOptions options,
 // without U+FFFD). Every charset reads each part once.
 BestReading ReadBestWith(const char* text, size_t length, StandardOptions options, char* out,
                          char* scratch, PartCharset* parts, bool candidatesOnly) {
-    const CharsetList charsets(StandardCharsetsOf(text, length));
+    const CharsetList& charsets = kCharsetLists.of[StandardCharsetsOf(text, length)];
     BestReading best;
     const bool longText = length > kRankedTextBytes;
     if (longText && ReadLongWhole(text, length, options, charsets, out, scratch, &best))
         return best;
+    // The charsets of the text alone are summed, and so set to zero here: all
+    // of them at once would be a string instruction, which costs a short
+    // text more than a few stores, and slows the loads behind it.
     WholeTally whole[kCharsetCount];
+    for (int n = 0; n < charsets.count; ++n)
+        whole[charsets.of[n]] = WholeTally{StandardReading{0, 0, 0}, 0};
     uint32_t partsCost = 0;
     best = candidatesOnly ? ReadAllParts<true>(text, length, options, charsets, !longText, out,
                                                scratch, parts, whole, &partsCost)
@@ -965,8 +1004,9 @@ BestReading ReadBestCandidates(const char* text, size_t length, StandardOptions 
 // Each part read on its own, whatever the whole reads as.
 BestReading ReadByParts(const char* text, size_t length, StandardOptions options, char* out,
                         char* scratch, PartCharset* parts) {
-    WholeTally whole[kCharsetCount];
+    WholeTally whole[kCharsetCount] = {};
     uint32_t cost = 0;
-    return ReadAllParts<false>(text, length, options, CharsetList(StandardCharsetsOf(text, length)),
-                               true, out, scratch, parts, whole, &cost);
+    return ReadAllParts<false>(text, length, options,
+                               kCharsetLists.of[StandardCharsetsOf(text, length)], true, out,
+                               scratch, parts, whole, &cost);
 }

@@ -134,9 +134,11 @@ ConvertStatus DecodeDetected(const char* text, size_t length, CharsetIndex selec
 
 DecodedReading StandardReadingOf(CharsetIndex charset, const char* text,
                                  const StandardReading& counts) {
-    DecodedReading reading{charset, text, counts.length, counts.length, counts.replacements, 0, 0};
-    reading.zeros = counts.zeros;
-    return reading;
+    // Every field named: a reading made field by field and then copied is
+    // zeroed whole first, which costs more than the rest of the copy.
+    return DecodedReading{charset, text, counts.length, counts.length, counts.replacements,
+                          0,       0,    counts.zeros,  false,         false,
+                          nullptr, 0};
 }
 
 // Without Auto: the selected charset's reading alone.

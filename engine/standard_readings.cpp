@@ -24,7 +24,25 @@ constexpr size_t kShortSearch = 32;
 inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
     if (count >= kShortSearch)
         return static_cast<const uint8_t*>(std::memchr(p, byte, count));
-    for (const uint8_t* const end = p + count; p < end; ++p)
+    const uint8_t* const end = p + count;
+    // Eight at a time: the lowest bit set marks the first `byte`, if any.
+    const auto firstOfEight = [byte](const uint8_t* at) {
+        uint64_t block;
+        std::memcpy(&block, at, sizeof block);
+        const uint64_t t = block ^ (0x0101010101010101u * byte);
+        return (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
+    };
+    if (count >= 8) {
+        for (; end - p >= 8; p += 8)
+            if (const uint64_t found = firstOfEight(p))
+                return p + __builtin_ctzll(found) / 8;
+        // The last eight, over bytes already looked at, which are not `byte`.
+        if (p == end)
+            return nullptr;
+        const uint64_t found = firstOfEight(end - 8);
+        return found ? end - 8 + __builtin_ctzll(found) / 8 : nullptr;
+    }
+    for (; p < end; ++p)
         if (*p == byte)
             return p;
     return nullptr;
@@ -366,7 +384,8 @@ public:
     // are not UTF-8 it would find no run, or a short one, at each of them.
     // Meanwhile a character, or an ill-formed part (its maximal subpart, as
     // the decoder reads it byte by byte), is taken whole where no byte waits
-    // and it cannot reach the end.
+    // and it cannot reach the end. Fewer bytes than kKernelGap (a short
+    // part's) are read character by character: the kernel would cost more.
     void TakeBytes(const uint8_t* bytes, size_t length, Writer& writer) {
         Utf8Decoder d = *this;  // copies, as in TakeBytesOf
         Writer w = writer;
@@ -381,7 +400,8 @@ public:
                     i += character.length;
                     continue;
                 }
-                if (i < ask || (length - i < kLongStretch && (i != 0 || character.length < 3))) {
+                if (i < ask || (length - i < kLongStretch &&
+                                (i != 0 || character.length < 3 || length < kKernelGap))) {
                     if (character.length == 1)
                         w.Ascii(*p);
                     else

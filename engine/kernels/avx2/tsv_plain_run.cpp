@@ -14,22 +14,27 @@
 
 namespace kernels::avx2 {
 
+// The bytes of the block that stop a run, as bits.
+VARNOKE_AVX2 inline uint32_t StopsOf(__m256i bytes, uint32_t highStops) {
+    const __m256i special = _mm256_or_si256(
+        _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')),
+                        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))),
+        _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')),
+                                        _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'))),
+                        _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(special)) |
+           (highStops & static_cast<uint32_t>(_mm256_movemask_epi8(bytes)));
+}
+
 VARNOKE_AVX2 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, bool cp932) {
     // In code page 932 the bytes from 0x80 on stop the run too.
     const uint32_t highStops = cp932 ? ~uint32_t{0} : 0;
+    alignas(32) char block[32];
     size_t i = 0;
     for (; length - i >= 32; i += 32) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(text + i));
-        const __m256i special = _mm256_or_si256(
-            _mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\t')),
-                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\r'))),
-            _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\n')),
-                                            _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('\\'))),
-                            _mm256_cmpeq_epi8(bytes, _mm256_setzero_si256())));
-        const uint32_t stops = static_cast<uint32_t>(_mm256_movemask_epi8(special)) |
-                               (highStops & static_cast<uint32_t>(_mm256_movemask_epi8(bytes)));
+        const uint32_t stops = StopsOf(bytes, highStops);
         if (stops != 0) {
-            alignas(32) char block[32];
             _mm256_store_si256(reinterpret_cast<__m256i*>(block), bytes);
             const size_t run = _tzcnt_u32(stops);
             std::memcpy(out + i, block, run);
@@ -37,7 +42,17 @@ VARNOKE_AVX2 size_t CopyTsvPlainRun(const char* text, size_t length, char* out, 
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), bytes);
     }
-    return i + scalar::CopyTsvPlainRun(text + i, length - i, out + i, cp932);
+    if (i == length)
+        return i;
+    // The rest (a short field's whole text, often) in a block of its own,
+    // behind which a tab stops the run.
+    const size_t rest = length - i;
+    std::memset(block, '\t', sizeof block);
+    std::memcpy(block, text + i, rest);
+    const size_t run =
+        _tzcnt_u32(StopsOf(_mm256_load_si256(reinterpret_cast<const __m256i*>(block)), highStops));
+    std::memcpy(out + i, block, run);
+    return i + run;
 }
 
 }  // namespace kernels::avx2
