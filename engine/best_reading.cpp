@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "eight_bytes.h"
 #include "number_parsing.h"
 #include "reading_rank.h"
 #include "sjis_euc_pairs.h"
@@ -441,20 +442,6 @@ struct PartEscapes {
     size_t delimiters = 0;
 };
 
-// The place of the first of the eight bytes of `block` that is `byte`, or 8.
-inline size_t FirstOfEight(uint64_t block, uint8_t byte) {
-    const uint64_t t = block ^ (0x0101010101010101u * byte);
-    // The lowest bit set marks the first zero of `t`, if any.
-    const uint64_t zero = (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
-    return zero ? static_cast<size_t>(__builtin_ctzll(zero)) / 8 : 8;
-}
-
-inline uint64_t EightAt(const uint8_t* p) {
-    uint64_t block;
-    std::memcpy(&block, p, sizeof block);
-    return block;
-}
-
 // PartEnd, for the fast case, with the part's escapes.
 size_t ScanPart(const char* text, size_t length, size_t start, uint8_t* seen,
                 PartEscapes* escapes) {
@@ -496,14 +483,12 @@ size_t ScanPart(const char* text, size_t length, size_t start, uint8_t* seen,
 // order. Eight bytes at a time while none is below 0x40.
 size_t DelimiterAt(const uint8_t* reading, size_t at, size_t end, size_t within) {
     for (; end - at >= 8; ++at) {
-        const uint64_t block = EightAt(reading + at);
-        // The lowest bit set marks the first byte below 0x40, if any.
-        const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
+        const uint64_t below = BytesBelow(EightBytesAt(reading + at), 0x40);
         if (below == 0) {
             at += 7;
             continue;
         }
-        at += static_cast<size_t>(__builtin_ctzll(below)) / 8;
+        at += FirstMarked(below);
         if (kPartBytes.kind[reading[at]] == kEndsPart && within-- == 0)
             return at;
     }
@@ -517,8 +502,13 @@ size_t DelimiterAt(const uint8_t* reading, size_t at, size_t end, size_t within)
 size_t ReplacementCharactersIn(const uint8_t* p, size_t length) {
     size_t count = 0;
     for (size_t i = 0; i + 2 < length;) {
+        if (p[i] != 0xEF && length - i >= 8) {
+            const uint64_t marks = BytesEqual(EightBytesAt(p + i), 0xEF);
+            i += marks ? FirstMarked(marks) : 8;
+            continue;
+        }
         if (p[i] != 0xEF) {
-            i += length - i >= 8 ? FirstOfEight(EightAt(p + i), 0xEF) : 1;
+            ++i;
             continue;
         }
         count += p[i + 1] == 0xBF && p[i + 2] == 0xBD;
@@ -557,7 +547,7 @@ enum Utf8Runs { kUtf8NoneBeyondAscii, kUtf8FailsEveryRun, kUtf8MayRead };
 Utf8Runs Utf8RunsOf(const uint8_t* bytes, size_t length) {
     Utf8Runs runs = kUtf8NoneBeyondAscii;
     for (size_t i = 0;;) {
-        for (; length - i >= 8 && (EightAt(bytes + i) & 0x8080808080808080u) == 0; i += 8) {
+        for (; length - i >= 8 && EightAscii(bytes + i); i += 8) {
         }
         while (i < length && bytes[i] < 0x80)
             ++i;
@@ -578,10 +568,8 @@ Utf8Runs Utf8RunsOf(const uint8_t* bytes, size_t length) {
             i += character.length;
         }
         for (; length - i >= 8; i += 8) {
-            const uint64_t block = EightAt(bytes + i);
-            const uint64_t below = (block - 0x4040404040404040u) & ~block & 0x8080808080808080u;
-            if (below) {
-                i += static_cast<size_t>(__builtin_ctzll(below)) / 8;
+            if (const uint64_t below = BytesBelow(EightBytesAt(bytes + i), 0x40)) {
+                i += FirstMarked(below);
                 break;
             }
         }
@@ -598,7 +586,7 @@ bool HasNoPlainText(const char* text, size_t length) {
     uint64_t any = 0;
     size_t i = 0;
     for (; length - i >= 8; i += 8)
-        any |= EightAt(reinterpret_cast<const uint8_t*>(text) + i);
+        any |= EightBytesAt(reinterpret_cast<const uint8_t*>(text) + i);
     for (; i < length; ++i)
         any |= static_cast<uint8_t>(text[i]);
     return (any & 0x8080808080808080u) == 0;

@@ -6,6 +6,7 @@
 #include "code_points.h"
 #include "cp932_table.h"
 #include "double_byte_forms.h"
+#include "eight_bytes.h"
 #include "jis0212_table.h"
 #include "kernels/kernels.h"
 #include "kernels/scalar/double_byte_blocks.h"
@@ -27,20 +28,17 @@ inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
     const uint8_t* const end = p + count;
     // Eight at a time: the lowest bit set marks the first `byte`, if any.
     const auto firstOfEight = [byte](const uint8_t* at) {
-        uint64_t block;
-        std::memcpy(&block, at, sizeof block);
-        const uint64_t t = block ^ (0x0101010101010101u * byte);
-        return (t - 0x0101010101010101u) & ~t & 0x8080808080808080u;
+        return BytesEqual(EightBytesAt(at), byte);
     };
     if (count >= 8) {
         for (; end - p >= 8; p += 8)
             if (const uint64_t found = firstOfEight(p))
-                return p + __builtin_ctzll(found) / 8;
+                return p + FirstMarked(found);
         // The last eight, over bytes already looked at, which are not `byte`.
         if (p == end)
             return nullptr;
         const uint64_t found = firstOfEight(end - 8);
-        return found ? end - 8 + __builtin_ctzll(found) / 8 : nullptr;
+        return found ? end - 8 + FirstMarked(found) : nullptr;
     }
     for (; p < end; ++p)
         if (*p == byte)
@@ -53,9 +51,7 @@ inline const uint8_t* FindByte(const uint8_t* p, size_t count, uint8_t byte) {
 size_t ZerosIn(const uint8_t* p, size_t count) {
     const uint8_t* const end = p + count;
     for (; count < 2 * kShortSearch && end - p >= 8; p += 8) {
-        uint64_t block;
-        std::memcpy(&block, p, sizeof block);
-        if ((block - 0x0101010101010101u) & ~block & 0x8080808080808080u)
+        if (BytesEqual(EightBytesAt(p), 0))
             break;
     }
     size_t zeros = 0;
