@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -34,10 +36,35 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
+// Writes `input` to a pipe in pieces of random sizes, from a byte to 64 KiB,
+// pausing now and then, so that the reads at its other end end anywhere.
+void WriteInPieces(int pipe, const std::string& input, std::mt19937& random) {
+    std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading fails its own checks
+    for (size_t at = 0; at < input.size();) {
+        const size_t most = random() % 3 == 0 ? 16 : random() % 2 ? 4096 : 65536;
+        size_t piece = std::min<size_t>(1 + random() % most, input.size() - at);
+        while (piece > 0) {
+            const ssize_t written = write(pipe, input.data() + at, piece);
+            if (written <= 0)
+                return;  // the program is gone: its status tells why
+            at += static_cast<size_t>(written);
+            piece -= static_cast<size_t>(written);
+        }
+        if (random() % 3 == 0)
+            usleep(200);
+    }
+}
+
 // `stdinPath` overrides the input file (a directory makes reading fail);
-// `stdoutPath` likewise for the output (/dev/full makes writing fail).
+// `stdoutPath` likewise for the output (/dev/full makes writing fail). With
+// `pieces`, standard input is a pipe that the input is written to in pieces
+// (WriteInPieces) instead.
 RunResult RunProgram(const std::vector<std::string>& args, const std::string& input,
-                     const char* stdinPath = nullptr, const char* stdoutPath = nullptr) {
+                     const char* stdinPath = nullptr, const char* stdoutPath = nullptr,
+                     std::mt19937* pieces = nullptr) {
+    int pipeEnds[2] = {-1, -1};
+    if (pieces && pipe(pipeEnds) != 0)
+        return {};
     char dir[] = "/tmp/cli-e2e-XXXXXX";
     if (!mkdtemp(dir))
         return {};
@@ -47,7 +74,14 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::string& in
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, stdinPath ? stdinPath : in.c_str(), O_RDONLY, 0);
+    if (pieces) {
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, stdinPath ? stdinPath : in.c_str(), O_RDONLY,
+                                         0);
+    }
     posix_spawn_file_actions_addopen(&actions, 1, stdoutPath ? stdoutPath : out.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -61,7 +95,15 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::string& in
 
     RunResult result;
     pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    const bool started =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    if (pieces) {
+        close(pipeEnds[0]);
+        if (started)
+            WriteInPieces(pipeEnds[1], input, *pieces);
+        close(pipeEnds[1]);
+    }
+    if (started) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -455,6 +497,46 @@ TEST(CliEndToEnd, LinesAnsweredTogetherAsEachAlone) {
                 << what << ": " << together.out.size() << " bytes instead of " << out.size();
             EXPECT_EQ(ReportedCounts(together.err), ReportedCounts(err)) << what;
             EXPECT_EQ(together.status, status) << what;
+        }
+    }
+}
+
+// However its input arrives, a byte or 64 KiB a read, with lines cut anywhere
+// between reads, the program answers as it does reading it from a file, whose
+// reads are whole blocks: in every way of taking lines (alone, many in one
+// engine call, and a line of 1 MiB or more piece by piece).
+TEST(CliEndToEnd, AnswersAsFromAFileWhateverSizesTheInputIsReadIn) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"decode"},
+        {"decode", "-c", "utf8"},
+        {"decode", "-c", "sjis"},
+        {"decode", "--all", "--keep-plus", "-c", "euc"},
+        {"decode", "--tsv"},
+        {"decode", "--rules", "window"},
+        {"decode", "--rules", "window", "-c", "sjis", "--tsv"},
+        {"detect", "--tsv"},
+        {"encode", "-c", "sjis"},
+    };
+    std::mt19937 random(21);
+    std::string longLine;
+    while (longLine.size() < (size_t{1} << 20) + 4096)
+        longLine += "%E6%97%A5/%u3042%41+a b?x=%E3%81";
+    for (unsigned rare : {5u, 60u}) {
+        std::string input;
+        for (const std::string& line : RandomLines(random, rare))
+            input += line;
+        if (rare == 5)
+            input = "%41\n" + longLine + "\n" + input;
+        for (const std::vector<std::string>& args : commands) {
+            const RunResult fromFile = RunProgram(args, input);
+            const RunResult fromPipe = RunProgram(args, input, nullptr, nullptr, &random);
+            const std::string what = Describe(args, "") + ", " + std::to_string(rare) +
+                                     " rare in 1000, " + std::to_string(input.size()) + " bytes";
+            EXPECT_TRUE(fromPipe.out == fromFile.out)
+                << what << ": " << fromPipe.out.size() << " bytes instead of "
+                << fromFile.out.size();
+            EXPECT_EQ(fromPipe.err, fromFile.err) << what;
+            EXPECT_EQ(fromPipe.status, fromFile.status) << what;
         }
     }
 }
