@@ -6,7 +6,7 @@
 namespace {
 
 constexpr const char* kNotInCodePage =
-    "has no form in code page 932: written as \"?\", as the desktop program writes it";
+    "has no form in code page 932: written as \"?\"";
 constexpr const char* kUserDefinedInEuc =
     "is beyond EUC-JP (a user-defined or IBM extension character of code page 932): written "
     "as the desktop program writes it, which reads back as something else";

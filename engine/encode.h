@@ -16,8 +16,10 @@
 enum class EncodeLack {
     kNotInCodePage,     // SJIS or EUC: code page 932 lacks it; written as "?"
     kUserDefinedInEuc,  // EUC: its Shift_JIS lead byte is 0xF0 to 0xFC, which
-                        // EUC-JP has no row for; its Shift_JIS bytes are
-                        // written as they are, as the desktop program does
+                        // EUC-JP has no row for; as the desktop program does,
+                        // the lead byte is escaped as it is and the bytes
+                        // behind it are read afresh (a trail from 0xA1 to
+                        // 0xDF as half-width katakana, a lead with its next)
 };
 
 // Told of each character that a run could not write as itself. `offset` is
@@ -33,8 +35,10 @@ protected:
 
 // Tells `report` of each double-byte character of a code page 932 text whose
 // lead byte is 0xF0 or above: EUC-JP has no row for it, and the EUC path
-// writes its Shift_JIS bytes as they are (EncodeLack::kUserDefinedInEuc, its
-// offset, and its code point by the engine's code page 932).
+// escapes its lead byte as it is and reads the bytes behind it afresh, so
+// that it reads back as something else, and may take the next character
+// with it (EncodeLack::kUserDefinedInEuc, its offset, and its code point by
+// the engine's code page 932).
 void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report);
 
 // The longest text a run takes: longer ones end the run without a message.

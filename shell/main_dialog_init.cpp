@@ -138,10 +138,11 @@ bool MeetsAWorkArea(const RECT& window) {
 }
 
 // A place from a settings file that another monitor layout wrote, or an
-// edited one, can lie wholly off every screen, where the user cannot reach
-// the window: it then goes onto the nearest monitor's work area, as near to
-// that place as it fits, keeping its size. A window that is partly on a
-// screen stays where it was put (a negative X on a monitor to the left).
+// edited one, can lie wholly off every screen, or wholly under a taskbar,
+// where the user cannot reach the window: it then goes onto the nearest
+// monitor's work area, as near to that place as it fits, keeping its size. A
+// window that is partly on a work area stays where it was put (a negative X
+// on a monitor to the left).
 void KeepOnAScreen(int* x, int* y, int width, int height) {
     const RECT window = {*x, *y, FarEdge(*x, width), FarEdge(*y, height)};
     if (MeetsAWorkArea(window))
@@ -299,6 +300,13 @@ BOOL InitMainDialog(HWND dialog) {
 }
 
 void FinishMainDialog(HWND dialog) {
+    // Once: any program may send the window this message again, and a box
+    // subclassed a second time would call itself without end.
+    HWND encodedBox = GetDlgItem(dialog, IDC_ENCODED_BOX);
+    if (GetWindowLongPtrA(encodedBox, GWLP_WNDPROC) ==
+        reinterpret_cast<LONG_PTR>(EncodedBoxKeyProc))
+        return;
+
     // The dialog would show itself only once its queue is empty; it is shown
     // and painted here, before the work that nothing on the screen needs.
     ShowWindow(dialog, SW_SHOWNORMAL);
@@ -307,13 +315,14 @@ void FinishMainDialog(HWND dialog) {
     // All of this is still done before the first input is read.
     SendDlgItemMessageA(dialog, IDC_ENCODED_BOX, EM_LIMITTEXT, 3000, 0);
     SendDlgItemMessageA(dialog, IDC_PLAIN_BOX, EM_LIMITTEXT, 1000, 0);
-    EncodedBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_ENCODED_BOX), EncodedBoxKeyProc);
+    EncodedBoxPrevProc = Subclass(encodedBox, EncodedBoxKeyProc);
     PlainBoxPrevProc = Subclass(GetDlgItem(dialog, IDC_PLAIN_BOX), PlainBoxKeyProc);
     RenameMaximizeItem(dialog);
 
     HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog, GWLP_HINSTANCE));
     CreateToolbarTooltips(dialog, instance);
-    // OLE, and with it ole32.dll, only now; no drop can come before the target.
+    // OLE is set up only now, after the first paint; no drop can come before
+    // the target.
     if (SUCCEEDED(OleInitialize(nullptr))) {
         OleInitialized = 1;
         RegisterDropTarget(dialog);

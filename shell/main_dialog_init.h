@@ -22,7 +22,7 @@ BOOL InitMainDialog(HWND dialog);
 // The rest of the start, before the first input is read: shows and paints
 // the window, then limits and subclasses the boxes, renames the maximize
 // item, creates the toolbar's tooltips, initializes OLE and registers the
-// drop target.
+// drop target. Once for a dialog: a later call does nothing.
 void FinishMainDialog(HWND dialog);
 
 // The executable's full path in `buffer`, with its extension replaced when

@@ -33,6 +33,26 @@ size_t TrailingBackslashes(const char* address) {
     return run;
 }
 
+// Tabs and line breaks, which a browser leaves out of an address wherever
+// they are. (No Shift_JIS character's second byte is one of them.)
+bool LeftOutAnywhere(unsigned char byte) {
+    return byte == '\t' || byte == '\n' || byte == '\r';
+}
+
+// The address as a browser reads it, into `kept`, which has room for all of
+// it: without tabs and line breaks, and without the control bytes and blanks
+// at its end, which a line copied from a log often has. Escaped, they would
+// become part of the address and open another page.
+void KeepWhatTheBrowserReads(const char* address, char* kept) {
+    size_t end = std::strlen(address);
+    while (end > 0 && static_cast<unsigned char>(address[end - 1]) <= 0x20)
+        --end;
+    for (size_t i = 0; i < end; ++i)
+        if (!LeftOutAnywhere(static_cast<unsigned char>(address[i])))
+            *kept++ = address[i];
+    *kept = '\0';
+}
+
 }  // namespace
 
 bool IsWebAddress(const char* text) {
@@ -42,8 +62,13 @@ bool IsWebAddress(const char* text) {
            std::strncmp(text, kHttps, sizeof(kHttps) - 1) == 0;
 }
 
-std::unique_ptr<char[]> ShellSafeWebAddress(const char* address) {
+std::unique_ptr<char[]> ShellSafeWebAddress(const char* text) {
     static const char kDigits[] = "0123456789ABCDEF";
+    std::unique_ptr<char[]> kept(new (std::nothrow) char[std::strlen(text) + 1]);
+    if (!kept)
+        return kept;
+    KeepWhatTheBrowserReads(text, kept.get());
+    const char* const address = kept.get();
     const size_t doubled = TrailingBackslashes(address);
     size_t size = 1 + doubled;
     for (const char* p = address; *p; ++p)

@@ -206,8 +206,10 @@ TEST(Toolbar, WebOpensTheWholeAddressAsOneArgument) {
          Utf8Of("http://varnoke.test/%E3%81%82?q=\x95\x5C&r='a'#top")},
         {"a quote and blanks that would add browser options",
          "http://127.0.0.1/\" --evil-flag=1 \"x", "http://127.0.0.1/%22%20--evil-flag=1%20%22x"},
-        {"a line break and a tab", "http://varnoke.test/a\r\nb\tc",
-         "http://varnoke.test/a%0D%0Ab%09c"},
+        {"a line break and a tab, which a browser leaves out", "http://varnoke.test/a\r\nb\tc",
+         "http://varnoke.test/abc"},
+        {"a line break and blanks at the end, as a line copied from a log has",
+         "http://varnoke.test/a b \r\n", "http://varnoke.test/a%20b"},
         {"backslashes at the end, which the quote after them would take",
          "http://varnoke.test/a\\b\\\\", "http://varnoke.test/a\\b\\\\"},
     };

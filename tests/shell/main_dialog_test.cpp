@@ -10,6 +10,7 @@
 
 #include "drop_target.h"
 #include "main_dialog.h"
+#include "main_dialog_init.h"
 #include "resource_ids.h"
 #include "shell_test_support.h"
 #include "test_data_object.h"
@@ -263,6 +264,22 @@ TEST(MainDialogTest, EscapeInABoxDoesNotCloseTheWindow) {
             EXPECT_TRUE(IsWindowVisible(dialog));
             EXPECT_EQ(TextOf(box), "kept");
         }
+    });
+}
+
+// The start is finished once, whoever sends its message again: another
+// program can send the window any message, and a box subclassed twice would
+// call itself without end.
+TEST(MainDialogTest, ItsStartIsFinishedOnceWhoeverSendsItsMessageAgain) {
+    RunMainDialog([](HWND dialog) {
+        HWND box = GetDlgItem(dialog, IDC_ENCODED_BOX);
+        const HWND tooltip = ToolbarTooltip;
+        SendMessageA(dialog, WM_FINISH_MAIN_DIALOG, 0, 0);
+        EXPECT_NE(EncodedBoxPrevProc, &EncodedBoxKeyProc);
+        EXPECT_EQ(ToolbarTooltip, tooltip) << "a second tooltip window";
+        SetWindowTextA(box, "");
+        SendMessageA(box, WM_CHAR, 'a', 1);
+        EXPECT_EQ(TextOf(box), "a");
     });
 }
 

@@ -39,9 +39,10 @@ std::string ShellSafe(const std::string& address) {
     return safe ? std::string(safe.get()) : std::string("(no memory)");
 }
 
-// Every byte below 0x21, 0x7F and '"' become %XX; nothing else changes, the
-// escapes already in the address, the backslash and the bytes of Japanese
-// text included.
+// Every byte below 0x21, 0x7F and '"' become %XX, but tabs and line breaks,
+// which a browser leaves out, and the control bytes and blanks at the end,
+// which it strips; nothing else changes, the escapes already in the address,
+// the backslash and the bytes of Japanese text included.
 TEST(WebAddressTest, BytesThatWouldSplitTheCommandLineAreEscaped) {
     struct Case {
         const char* name;
@@ -53,9 +54,12 @@ TEST(WebAddressTest, BytesThatWouldSplitTheCommandLineAreEscaped) {
          "https://example.test/a/b?q=1&r=%E3%81%82#top"},
         {"a quote and blanks that would add options", "http://127.0.0.1/\" --evil-flag=1 \"x",
          "http://127.0.0.1/%22%20--evil-flag=1%20%22x"},
-        {"a line break", "http://example.test/a\r\nb", "http://example.test/a%0D%0Ab"},
-        {"a tab", "http://example.test/a\tb", "http://example.test/a%09b"},
-        {"the first and last control bytes", "http://x/\x01\x1F", "http://x/%01%1F"},
+        {"a line break, left out", "http://example.test/a\r\nb", "http://example.test/ab"},
+        {"a tab, left out", "http://example.test/a\tb", "http://example.test/ab"},
+        {"a line break at the end, as a copied line has", "http://x/a\r\n", "http://x/a"},
+        {"blanks and control bytes at the end", "http://x/a b \x01\t\x1F ", "http://x/a%20b"},
+        {"the first and last control bytes", "http://x/\x01!\x1F!", "http://x/%01!%1F!"},
+        {"a line break then a quote", "http://x/a\n\"", "http://x/a%22"},
         {"space and the first byte kept", "http://x/ !", "http://x/%20!"},
         {"DEL, and the bytes beside it kept", "http://x/~\x7F\x80", "http://x/~%7F\x80"},
         {"bytes of the high half", "http://x/\xFF\xA0\x81", "http://x/\xFF\xA0\x81"},
@@ -88,6 +92,8 @@ TEST(WebAddressTest, BackslashesAtTheEndAreDoubledForTheClosingQuote) {
         {"the second byte of ソ at the end", "http://x/\x83\x5C", "http://x/\x83\x5C"},
         {"a backslash after ソ", "http://x/\x83\x5C\\", "http://x/\x83\x5C\\\\"},
         {"a lead byte at the very end", "http://x/\x83", "http://x/\x83"},
+        {"before a line break at the end", "http://x/a\\\r\n", "http://x/a\\\\"},
+        {"around a line break", "http://x/a\\\r\n\\", "http://x/a\\\\\\\\"},
         {"a half-width katakana, then a backslash", "http://x/\xB1\\", "http://x/\xB1\\\\"},
     };
     for (const Case& c : cases)
