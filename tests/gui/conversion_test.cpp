@@ -194,6 +194,12 @@ TEST(Conversion, DecodeButtonShowsTheReadingsAndHighlightsTheDetected) {
         {"%E3%81%82", true, kEuc, U8, "\x82\xA0"},
         // Auto on, but every escape is ASCII: the selection decides, nothing is highlighted.
         {"%41", true, kEuc, 0, "A"},
+        // Auto on and no encoding can be told: the selection decides likewise.
+        {"%A5%41", true, kEuc, 0,
+         "\xA5"
+         "A"},
+        // A decoded zero ends every reading; an empty one keeps its label.
+        {"%00%A4%A2", true, kUtf8, S | E, "SJIS: \r\nEUC: \r\n"},
     };
     int previous = -1;
     for (const DecodeCase& c : cases) {
