@@ -84,8 +84,13 @@ inline std::vector<UnicodeCase> WindowRuleCases() {
          fffd(3),
          0},
         // Bytes that form no character of code page 932, and one it has.
-        {{"decode", "-c", "sjis", "%80%82%A0"}, "", "\xEF\xBF\xBDあ\n", fffd(1), 0},
+        {{"decode", "-c", "sjis", "%85%40%82%A0"}, "", "\xEF\xBF\xBDあ\n", fffd(1), 0},
+        // Single bytes that the platform maps to characters of their own.
+        {{"decode", "-c", "sjis", "%80%A0%FD"}, "", "\u0080\uF8F0\uF8F1\n", "", 0},
         {{"decode", "-c", "sjis", "%81%45"}, "", "・\n", "", 0},
+        // ... and back, in SJIS and EUC alike (no shift: they are no katakana).
+        {{"encode", "-c", "sjis", "\u0080\uF8F0\uF8F3"}, "", "%80%a0%ff\n", "", 0},
+        {{"encode", "-c", "euc", "\u0080\uF8F1\uF8F2"}, "", "%80%fd%fe\n", "", 0},
         // Characters that Shift_JIS lacks: written as "?", named, exit status 1.
         {{"encode", "-c", "sjis", "a😀é"},
          "",
