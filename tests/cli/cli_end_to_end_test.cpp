@@ -343,18 +343,6 @@ TEST(CliEndToEnd, Cp932ModeWritesTheWindowsBytesAndCountsWhatItLacks) {
          "U+9AD9 is beyond EUC-JP",
          1},
         {{"--encoding", "cp932", "encode", "-c", "utf8", "\x95\x5C"}, "", "%e8%a1%a8\n", "", 0},
-        // Single bytes that iconv's CP932 lacks are characters, as on Windows.
-        {{"--encoding", "cp932", "encode", "-c", "utf16", "\x80\xA0\xFD"},
-         "",
-         "%80%uf8f0%uf8f1\n",
-         "",
-         0},
-        {{"--encoding", "cp932", "encode", "-c", "utf8", "\xFE\xFF"},
-         "",
-         "%ef%a3%b2%ef%a3%b3\n",
-         "",
-         0},
-        {{"--encoding", "cp932", "decode", "-c", "utf16", "%u0080%uF8F3"}, "", "\x80\xFF\n", "", 0},
         // A whole reading in a TSV column, a zero as \0.
         {{"--encoding", "cp932", "decode", "--tsv", "-c", "euc", "%A4%A2%00%A4%A4"},
          "",
@@ -369,6 +357,11 @@ TEST(CliEndToEnd, Cp932ModeWritesTheWindowsBytesAndCountsWhatItLacks) {
         {{"--encoding", "latin1", "decode", "x"}, "", "", "unknown encoding \"latin1\"", 2},
     };
     for (const RunCase& c : cases)
+        Check(c);
+}
+
+TEST(CliEndToEnd, Cp932ModeCountsWhatThePlatformConverts) {
+    for (const RunCase& c : Cp932ByteCases())
         Check(c);
 }
 

@@ -136,25 +136,7 @@ TEST(CliUnicodeOnWindows, ArgumentsOutsideCodePage932AreCountedInItsMode) {
 // counted as none of those that form no character: 0x80, 0xA0 and 0xFD-0xFF
 // among them, which the engine's own table has as the platform does.
 TEST(CliUnicodeOnWindows, Cp932ModeCountsWhatThePlatformConverts) {
-    const UnicodeCase cases[] = {
-        {{"--encoding", "cp932", "encode", "-c", "utf16"},
-         "\x80\xA0\xFD\n",
-         "%80%uf8f0%uf8f1\n",
-         "",
-         0},
-        {{"--encoding", "cp932", "encode", "-c", "utf8"},
-         "\xFE\xFF\n",
-         "%ef%a3%b2%ef%a3%b3\n",
-         "",
-         0},
-        {{"--encoding", "cp932", "decode", "-c", "utf16", "%u0080%uF8F3"}, "", "\x80\xFF\n", "", 0},
-        {{"--encoding", "cp932", "encode", "-c", "utf16"},
-         "\x85\x40\n",
-         "%u30fb\n",
-         "input bytes that form no character of code page 932: 1",
-         1},
-    };
-    for (const UnicodeCase& c : cases) {
+    for (const UnicodeCase& c : Cp932ByteCases()) {
         ChildRun run = Start(c.args, c.input, nullptr);
         EXPECT_EQ(Visible(run.out), Visible(WithCrLf(c.out))) << Describe(c);
         CheckErrAndStatus(c, run, ", through pipes");

@@ -141,3 +141,28 @@ inline std::vector<UnicodeCase> WindowRuleCases() {
         {{"decode", "--one-line=euc,sjis", "%A4%A2", "%D0%AF", "%41"}, "", "あ\n亊\nA\n", "", 0},
     };
 }
+
+// Code page 932 mode, the text's bytes on standard input: the bytes that the
+// platform converts are characters, counted as none of those that form no
+// character (0x80, 0xA0 and 0xFD-0xFF among them, which iconv's CP932
+// lacks); the same on Linux and on Windows.
+inline std::vector<UnicodeCase> Cp932ByteCases() {
+    return {
+        {{"--encoding", "cp932", "encode", "-c", "utf16"},
+         "\x80\xA0\xFD\n",
+         "%80%uf8f0%uf8f1\n",
+         "",
+         0},
+        {{"--encoding", "cp932", "encode", "-c", "utf8"},
+         "\xFE\xFF\n",
+         "%ef%a3%b2%ef%a3%b3\n",
+         "",
+         0},
+        {{"--encoding", "cp932", "decode", "-c", "utf16", "%u0080%uF8F3"}, "", "\x80\xFF\n", "", 0},
+        {{"--encoding", "cp932", "encode", "-c", "utf16"},
+         "\x85\x40\n",
+         "%u30fb\n",
+         "input bytes that form no character of code page 932: 1",
+         1},
+    };
+}
