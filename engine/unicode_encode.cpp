@@ -74,7 +74,7 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
         // Told before the bytes are overwritten.
         if (bytes == 0)
             Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
-        else if (euc && bytes > 0xFF && IsBeyondJisRows(bytes & 0xFF))
+        else if (euc && HasNoEucForm(bytes))
             Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
         if (bytes) {
             p[written++] = static_cast<uint8_t>(bytes);
@@ -134,6 +134,8 @@ template <bool kEuc>
         } else {
             if (IsHalfWidthKatakana(first))
                 o = WriteEscapedHighByte(table, kEucSingleShift2, o);
+            else
+                Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
             o = WriteEscapedHighByte(table, first, o);
         }
     } else {

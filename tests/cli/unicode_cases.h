@@ -90,7 +90,12 @@ inline std::vector<UnicodeCase> WindowRuleCases() {
         {{"decode", "-c", "sjis", "%81%45"}, "", "・\n", "", 0},
         // ... and back, in SJIS and EUC alike (no shift: they are no katakana).
         {{"encode", "-c", "sjis", "\u0080\uF8F0\uF8F3"}, "", "%80%a0%ff\n", "", 0},
-        {{"encode", "-c", "euc", "\u0080\uF8F1\uF8F2"}, "", "%80%fd%fe\n", "", 0},
+        // EUC-JP has no form for them: told, as for the user-defined area.
+        {{"encode", "-c", "euc", "\u0080\uF8F1\uF8F2"},
+         "",
+         "%80%fd%fe\n",
+         "U+F8F2 is beyond EUC-JP",
+         1},
         // Characters that Shift_JIS lacks: written as "?", named, exit status 1.
         {{"encode", "-c", "sjis", "a😀é"},
          "",
@@ -159,6 +164,11 @@ inline std::vector<UnicodeCase> Cp932ByteCases() {
          "",
          0},
         {{"--encoding", "cp932", "decode", "-c", "utf16", "%u0080%uF8F3"}, "", "\x80\xFF\n", "", 0},
+        {{"--encoding", "cp932", "encode", "-c", "euc"},
+         "\x80\xA4\xFD\n",
+         "%80%8e%a4%fd\n",
+         "U+F8F1 is beyond EUC-JP",
+         1},
         {{"--encoding", "cp932", "encode", "-c", "utf16"},
          "\x85\x40\n",
          "%u30fb\n",
