@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr const char* kNotInCodePage =
-    "has no form in code page 932: written as \"?\"";
+constexpr const char* kNotInCodePage = "has no form in code page 932: written as \"?\"";
 constexpr const char* kUserDefinedInEuc =
-    "is beyond EUC-JP (a user-defined or IBM extension character of code page 932): written "
-    "as the desktop program writes it, which reads back as something else";
+    "is beyond EUC-JP (a user-defined or IBM extension character of code page 932, or one of "
+    "its single bytes 0x80, 0xA0, 0xFD-0xFF): written as the desktop program writes it, which "
+    "reads back as something else";
 
 // The escaped text as one line, or as the last column of a --tsv row behind
 // the text and the charset's name; each character not written as itself is

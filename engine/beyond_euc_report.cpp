@@ -8,8 +8,13 @@
 
 void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report) {
     const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    for (size_t i = 0; i + 1 < length; ++i) {
-        if (!IsCp932LeadByte(p[i]) || !IsCp932TrailByte(p[i + 1]))
+    for (size_t i = 0; i < length; ++i) {
+        if (!IsCp932LeadByte(p[i])) {
+            if (HasNoEucForm(p[i]))
+                report.Lacked(i, Cp932SingleUnit(p[i]), EncodeLack::kUserDefinedInEuc);
+            continue;
+        }
+        if (i + 1 == length || !IsCp932TrailByte(p[i + 1]))
             continue;
         if (IsBeyondJisRows(p[i]))
             report.Lacked(i, Cp932PairUnit(p[i], p[i + 1]), EncodeLack::kUserDefinedInEuc);

@@ -1,6 +1,6 @@
 // Conversions between the system code page (Shift_JIS, code page 932) and
 // Unicode. The Windows build uses the platform's own conversions; the native
-// build stands in for them with tables read from iconv's CP932.
+// build stands in for them with tables of the same code page (cp932_table.h).
 //
 // Each function reads a zero-terminated source, writes at most `room` units
 // (bytes or 16-bit units) into `out`, terminator included, and returns how

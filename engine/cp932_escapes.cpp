@@ -32,7 +32,7 @@ uint64_t EscapesOf(uint16_t codeBytes, bool euc, const ByteEscapeTable& bytes) {
     const uint8_t first = static_cast<uint8_t>(codeBytes), second = codeBytes >> 8;
     // No three-byte form's unit is ASCII in the code page: that test only
     // keeps the table from depending on it.
-    if (first < 0x80 || (euc && IsBeyondJisRows(first)))
+    if (first < 0x80 || (euc && HasNoEucForm(codeBytes)))
         return 0;
     uint64_t word = 0;
     int count = 0;
@@ -46,7 +46,7 @@ uint64_t EscapesOf(uint16_t codeBytes, bool euc, const ByteEscapeTable& bytes) {
         AddEscape(bytes, row, &word, &count);
         AddEscape(bytes, cell, &word, &count);
     } else {
-        AddEscape(bytes, kEucSingleShift2, &word, &count);
+        AddEscape(bytes, kEucSingleShift2, &word, &count);  // a half-width katakana
         AddEscape(bytes, first, &word, &count);
     }
     return word | static_cast<uint64_t>(count) << kCp932EscapeCountShift;

@@ -1,7 +1,10 @@
 // Code page 932 as data: each byte's and each lead-trail pair's UTF-16 unit,
 // and each BMP unit's bytes. The data (cp932_table_data.inc) is written by
-// make_cp932_table from iconv's CP932 and committed, so that every build has
-// the same tables and no run fills one; tests/engine compares it with iconv.
+// make_cp932_table from iconv's CP932, with the five single bytes that iconv
+// lacks and Windows maps (0x80, 0xA0, 0xFD-0xFF), and committed, so that
+// every build has the same tables and no run fills one; tests/engine
+// compares it with the tool's output, and in the Windows build with the
+// platform's conversions.
 //   cmake --build build/gcc --target make_cp932_table &&
 //   build/gcc/engine/make_cp932_table > engine/cp932_table_data.inc
 #pragma once

@@ -19,7 +19,9 @@ enum class EncodeLack {
                         // EUC-JP has no row for; as the desktop program does,
                         // the lead byte is escaped as it is and the bytes
                         // behind it are read afresh (a trail from 0xA1 to
-                        // 0xDF as half-width katakana, a lead with its next)
+                        // 0xDF as half-width katakana, a lead with its next).
+                        // Or it is a single byte that EUC-JP lacks (0x80,
+                        // 0xA0, 0xFD-0xFF), escaped as it is.
 };
 
 // Told of each character that a run could not write as itself. `offset` is
@@ -33,8 +35,9 @@ protected:
     ~EncodeLackReport() = default;
 };
 
-// Tells `report` of each double-byte character of a code page 932 text whose
-// lead byte is 0xF0 or above: EUC-JP has no row for it, and the EUC path
+// Tells `report` of each single byte 0x80, 0xA0 or 0xFD-0xFF of a code page
+// 932 text, which the EUC path escapes as it is, and of each double-byte
+// character whose lead byte is 0xF0 or above: EUC-JP has no row for it, and the EUC path
 // escapes its lead byte as it is and reads the bytes behind it afresh, so
 // that it reads back as something else, and may take the next character
 // with it (EncodeLack::kUserDefinedInEuc, its offset, and its code point by

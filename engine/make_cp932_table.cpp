@@ -1,19 +1,33 @@
 // Writes cp932_table_data.inc, code page 932 as data, from the build machine's
-// own CP932 conversion (iconv). The table is committed, so that every build,
-// the Windows and WebAssembly ones included, has the same data and no run
-// fills a table; a native test compares it with iconv entry by entry.
+// own CP932 conversion (iconv), and the few single bytes that iconv leaves
+// without a character but the platform's code page 932 maps both ways
+// (kPlatformSingles). The table is committed, so that every build, the
+// Windows and WebAssembly ones included, has the same data and no run fills
+// a table; a native test runs the tool again and compares.
 //
 //   make_cp932_table > engine/cp932_table_data.inc
 #include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "code_points.h"
 #include "cp932_table.h"
 
 namespace {
+
+// Single bytes that iconv's CP932 lacks and Windows maps, each to a unit of
+// its own and back: 0x80 to U+0080, and 0xA0, 0xFD, 0xFE and 0xFF to the
+// private-use units U+F8F0 to U+F8F3.
+struct PlatformSingle {
+    uint8_t byte;
+    uint16_t unit;
+};
+constexpr PlatformSingle kPlatformSingles[] = {
+    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3},
+};
 
 // One conversion through iconv; false where iconv has no form for it.
 bool Convert(iconv_t cd, const void* source, size_t length, void* out, size_t room,
@@ -50,6 +64,14 @@ uint16_t BytesOf(iconv_t fromUnicode, uint16_t unit) {
     return 0;
 }
 
+// The byte of a unit that only kPlatformSingles gives, or 0.
+uint16_t PlatformBytesOf(uint16_t unit) {
+    for (const PlatformSingle& single : kPlatformSingles)
+        if (single.unit == unit)
+            return single.byte;
+    return 0;
+}
+
 void WriteArray(const char* declaration, const uint16_t* values, size_t count) {
     std::printf("%s = {\n", declaration);
     for (size_t i = 0; i < count; ++i)
@@ -73,6 +95,14 @@ int main() {
         const uint8_t byte = static_cast<uint8_t>(c);
         if (!IsCp932LeadByte(byte))
             single[c] = c < 0x80 ? byte : UnitOf(toUnicode, &byte, 1);
+    }
+    for (const PlatformSingle& added : kPlatformSingles) {
+        if (single[added.byte] || BytesOf(fromUnicode, added.unit)) {
+            std::fprintf(stderr, "make_cp932_table: iconv maps 0x%02X or U+%04X itself now\n",
+                         added.byte, added.unit);
+            return 1;
+        }
+        single[added.byte] = added.unit;
     }
     std::vector<uint16_t> pairs(kCp932LeadCount * kCp932TrailCount);
     for (int lead = 0x80; lead < 0x100; ++lead) {
@@ -100,7 +130,9 @@ int main() {
             const uint16_t unit = static_cast<uint16_t>(block * kCp932BlockSize + low);
             if (unit == 0 || IsSurrogate(unit))
                 continue;
-            const uint16_t bytes = BytesOf(fromUnicode, unit);
+            uint16_t bytes = BytesOf(fromUnicode, unit);
+            if (!bytes)
+                bytes = PlatformBytesOf(unit);
             const uint8_t first = bytes & 0xFF, second = bytes >> 8;
             const uint16_t back = second == 0 ? single[first]
                                   : IsCp932LeadByte(first) && IsCp932TrailByte(second)
@@ -123,8 +155,12 @@ int main() {
     iconv_close(fromUnicode);
 
     std::printf(
-        "// Code page 932 as data, written by make_cp932_table from iconv's CP932.\n"
-        "// Do not edit: run the tool again (see cp932_table.h).\n\n");
+        "// Code page 932 as data, written by make_cp932_table from iconv's CP932,\n"
+        "// and the single bytes that iconv lacks and the platform maps:\n//");
+    for (const PlatformSingle& added : kPlatformSingles)
+        std::printf(" 0x%02X U+%04X%s", added.byte, added.unit,
+                    &added == &kPlatformSingles[std::size(kPlatformSingles) - 1] ? ".\n" : ",");
+    std::printf("// Do not edit: run the tool again (see cp932_table.h).\n\n");
     WriteArray("const char16_t kCp932SingleUnits[256]", single, 256);
     char declaration[96];
     std::snprintf(declaration, sizeof declaration, "const char16_t kCp932PairUnits[%zu]",

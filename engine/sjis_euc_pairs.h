@@ -36,6 +36,15 @@ constexpr bool IsBeyondJisRows(uint8_t lead) {
     return lead >= 0xF0;
 }
 
+// Of a character's code page 932 bytes (the first byte low, 0 above a single
+// byte): whether EUC-JP has no form for it, so that the EUC path escapes its
+// Shift_JIS bytes as they are: a pair beyond the JIS rows, or a single byte
+// from 0x80 on that is no half-width katakana (0x80, 0xA0, 0xFD-0xFF).
+constexpr bool HasNoEucForm(uint16_t bytes) {
+    return bytes > 0xFF ? IsBeyondJisRows(static_cast<uint8_t>(bytes))
+                        : bytes >= 0x80 && !IsHalfWidthKatakana(static_cast<uint8_t>(bytes));
+}
+
 // The Shift_JIS bytes of an EUC-JP pair: the lead byte by the first byte,
 // the trail byte by the second byte and the first byte's parity (which half
 // of the lead byte's two rows it is).

@@ -74,7 +74,7 @@ size_t ToCp932InPlace(char* text, size_t length, bool euc, EncodeLackReport* rep
         // Told before the bytes are overwritten.
         if (bytes == 0)
             Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
-        else if (euc && bytes > 0xFF && IsBeyondJisRows(bytes & 0xFF))
+        else if (euc && HasNoEucForm(bytes))
             Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
         if (bytes) {
             p[written++] = static_cast<uint8_t>(bytes);
@@ -122,14 +122,22 @@ template <bool kEuc>
         o += WriteEscapedByte(table, '?', o);
         Report(report, i, CodeAt(p + i, length - i), EncodeLack::kNotInCodePage);
     } else if (kEuc) {
-        // A pair's row and cell, or a single byte, which beyond ASCII is
-        // always a half-width katakana, behind its shift.
-        if (IsBeyondJisRows(first))
-            return {o, 0};
-        uint8_t row, cell;
-        SjisPairToEucByTable(first, second, &row, &cell);
-        o = WriteEscapedHighByte(table, second ? row : kEucSingleShift2, o);
-        o = WriteEscapedHighByte(table, second ? cell : first, o);
+        // A pair's row and cell; or a single byte, behind the shift where
+        // it is a half-width katakana (0x80, 0xA0 and 0xFD-0xFF have none).
+        if (second) {
+            if (IsBeyondJisRows(first))
+                return {o, 0};
+            uint8_t row, cell;
+            SjisPairToEucByTable(first, second, &row, &cell);
+            o = WriteEscapedHighByte(table, row, o);
+            o = WriteEscapedHighByte(table, cell, o);
+        } else {
+            if (IsHalfWidthKatakana(first))
+                o = WriteEscapedHighByte(table, kEucSingleShift2, o);
+            else
+                Report(report, i, CodeAt(p + i, length - i), EncodeLack::kUserDefinedInEuc);
+            o = WriteEscapedHighByte(table, first, o);
+        }
     } else {
         // The lead byte or the single byte (a half-width katakana).
         o = WriteEscapedHighByte(table, first, o);

@@ -360,6 +360,11 @@ TEST(CliEndToEnd, Cp932ModeWritesTheWindowsBytesAndCountsWhatItLacks) {
         Check(c);
 }
 
+TEST(CliEndToEnd, Cp932ModeCountsWhatThePlatformConverts) {
+    for (const RunCase& c : Cp932ByteCases())
+        Check(c);
+}
+
 TEST(CliEndToEnd, AZeroByteEndsTheTextAndIsReported) {
     Check({{"decode"}, std::string("%41\0%42\n%43\n", 12), "A\nC\n", "zero byte", 1});
 }

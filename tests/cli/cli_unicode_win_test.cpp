@@ -132,6 +132,17 @@ TEST(CliUnicodeOnWindows, ArgumentsOutsideCodePage932AreCountedInItsMode) {
     EXPECT_EQ(run.exitCode, 1u);
 }
 
+// In code page 932 mode the bytes that the platform converts are characters,
+// counted as none of those that form no character: 0x80, 0xA0 and 0xFD-0xFF
+// among them, which the engine's own table has as the platform does.
+TEST(CliUnicodeOnWindows, Cp932ModeCountsWhatThePlatformConverts) {
+    for (const UnicodeCase& c : Cp932ByteCases()) {
+        ChildRun run = Start(c.args, c.input, nullptr);
+        EXPECT_EQ(Visible(run.out), Visible(WithCrLf(c.out))) << Describe(c);
+        CheckErrAndStatus(c, run, ", through pipes");
+    }
+}
+
 // A console of this process's own, cleared before each run; its rows read
 // back as text, each without the blanks that fill it.
 class Console {

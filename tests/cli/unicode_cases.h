@@ -84,8 +84,18 @@ inline std::vector<UnicodeCase> WindowRuleCases() {
          fffd(3),
          0},
         // Bytes that form no character of code page 932, and one it has.
-        {{"decode", "-c", "sjis", "%80%82%A0"}, "", "\xEF\xBF\xBDあ\n", fffd(1), 0},
+        {{"decode", "-c", "sjis", "%85%40%82%A0"}, "", "\xEF\xBF\xBDあ\n", fffd(1), 0},
+        // Single bytes that the platform maps to characters of their own.
+        {{"decode", "-c", "sjis", "%80%A0%FD"}, "", "\u0080\uF8F0\uF8F1\n", "", 0},
         {{"decode", "-c", "sjis", "%81%45"}, "", "・\n", "", 0},
+        // ... and back, in SJIS and EUC alike (no shift: they are no katakana).
+        {{"encode", "-c", "sjis", "\u0080\uF8F0\uF8F3"}, "", "%80%a0%ff\n", "", 0},
+        // EUC-JP has no form for them: told, as for the user-defined area.
+        {{"encode", "-c", "euc", "\u0080\uF8F1\uF8F2"},
+         "",
+         "%80%fd%fe\n",
+         "U+F8F2 is beyond EUC-JP",
+         1},
         // Characters that Shift_JIS lacks: written as "?", named, exit status 1.
         {{"encode", "-c", "sjis", "a😀é"},
          "",
@@ -134,5 +144,35 @@ inline std::vector<UnicodeCase> WindowRuleCases() {
         // One line per text: the first detected charset in the order given.
         {{"decode", "--one-line", "%A4%A2", "%E6%97%A5", "%u3042"}, "", "､｢\n日\nあ\n", "", 0},
         {{"decode", "--one-line=euc,sjis", "%A4%A2", "%D0%AF", "%41"}, "", "あ\n亊\nA\n", "", 0},
+    };
+}
+
+// Code page 932 mode, the text's bytes on standard input: the bytes that the
+// platform converts are characters, counted as none of those that form no
+// character (0x80, 0xA0 and 0xFD-0xFF among them, which iconv's CP932
+// lacks); the same on Linux and on Windows.
+inline std::vector<UnicodeCase> Cp932ByteCases() {
+    return {
+        {{"--encoding", "cp932", "encode", "-c", "utf16"},
+         "\x80\xA0\xFD\n",
+         "%80%uf8f0%uf8f1\n",
+         "",
+         0},
+        {{"--encoding", "cp932", "encode", "-c", "utf8"},
+         "\xFE\xFF\n",
+         "%ef%a3%b2%ef%a3%b3\n",
+         "",
+         0},
+        {{"--encoding", "cp932", "decode", "-c", "utf16", "%u0080%uF8F3"}, "", "\x80\xFF\n", "", 0},
+        {{"--encoding", "cp932", "encode", "-c", "euc"},
+         "\x80\xA4\xFD\n",
+         "%80%8e%a4%fd\n",
+         "U+F8F1 is beyond EUC-JP",
+         1},
+        {{"--encoding", "cp932", "encode", "-c", "utf16"},
+         "\x85\x40\n",
+         "%u30fb\n",
+         "input bytes that form no character of code page 932: 1",
+         1},
     };
 }

@@ -34,7 +34,8 @@ TEST(CodePage, Cp932CharactersMapToTheirUnicodeUnits) {
         {"\xB1\xDF", u"\uFF71\uFF9F"},
         {"\x81\x40", u"\u3000"},
         {"\x88\xEA", u"\u4E00"},
-        {"\x87\x40", u"\u2460"},  // NEC row 13: circled one
+        {"\x87\x40", u"\u2460"},                                      // NEC row 13: circled one
+        {"\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},  // single bytes of their own
         {"\x93\xFA\x96\x7B", u"\u65E5\u672C"},
     };
     for (const auto& c : cases) {

@@ -77,7 +77,9 @@ TEST(UnicodeReadings, BytesAndUnitsThatFormNoCharacterAreReplacements) {
     const ReadingCase cases[] = {
         {"%uD83Dx", kCharsetUtf16, "\uFFFDx", 1},            // a high surrogate alone
         {"%uDE00%uD83D", kCharsetUtf16, "\uFFFD\uFFFD", 2},  // the pair the wrong way round
-        {"%80%A0%FD%FE%FF", kCharsetSjis, "\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD", 5},
+        // Every single byte is a character, as the platform reads it: these
+        // five too, which iconv's CP932 lacks.
+        {"%80%A0%FD%FE%FF", kCharsetSjis, "\u0080\uF8F0\uF8F1\uF8F2\uF8F3", 0},
         {"%85%40", kCharsetSjis, "\uFFFD", 1},  // an unassigned pair is one
         {"%82!", kCharsetSjis, "\uFFFD!", 1},   // a lead byte without its trail
         {"%82", kCharsetSjis, "\uFFFD", 1},     // ... and at the very end

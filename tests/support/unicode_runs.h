@@ -89,11 +89,10 @@ inline UnicodeEncodeOutcome EncodeThroughCodePage(const std::string& text, Chars
             ansi += static_cast<char>(p[i]);
         } else if (bytes && character.wellFormed && back == character.code) {
             ansi += static_cast<char>(first);
-            if (second) {
+            if (second)
                 ansi += static_cast<char>(second);
-                if (charset == kCharsetEuc && IsBeyondJisRows(first))
-                    outcome.lacks.push_back({i, character.code, EncodeLack::kUserDefinedInEuc});
-            }
+            if (charset == kCharsetEuc && HasNoEucForm(bytes))
+                outcome.lacks.push_back({i, character.code, EncodeLack::kUserDefinedInEuc});
         } else {
             ansi += '?';
             outcome.lacks.push_back({i, character.code, EncodeLack::kNotInCodePage});

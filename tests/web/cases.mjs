@@ -25,6 +25,7 @@ export const decodeCases = [
   ["%A4%A2", false, "euc", "あ", []],
   ["%8E%B1", false, "euc", "ｱ", []],
   ["%B1", false, "sjis", "ｱ", []],
+  ["%80%A0%FD", false, "sjis", "\u0080\uF8F0\uF8F1", []],
   ["%87%40%FA%40", false, "sjis", "①ⅰ", []],
   ["%93%FA%96%7B", false, "utf8", "\uFFFD\uFFFD\uFFFD{", []],
   // Characters the code page lacks stay what they are.
@@ -77,5 +78,8 @@ export const encodeCases = [
   ["a😀b", "sjis", {}, "a?b"],
   ["a😀b", "euc", {}, "a?b"],
   ["é", "sjis", {}, "?"],
+  // Single bytes of the code page that iconv's CP932 lacks, as the window writes them.
+  ["\u0080\uF8F0\uF8F3", "sjis", {}, "%80%a0%ff"],
+  ["\u0080\uF8F1\uF8F2", "euc", {}, "%80%fd%fe"],
 ];
 
