@@ -37,11 +37,11 @@ protected:
 
 // Tells `report` of each single byte 0x80, 0xA0 or 0xFD-0xFF of a code page
 // 932 text, which the EUC path escapes as it is, and of each double-byte
-// character whose lead byte is 0xF0 or above: EUC-JP has no row for it, and the EUC path
-// escapes its lead byte as it is and reads the bytes behind it afresh, so
-// that it reads back as something else, and may take the next character
-// with it (EncodeLack::kUserDefinedInEuc, its offset, and its code point by
-// the engine's code page 932).
+// character whose lead byte is 0xF0 or above: EUC-JP has no row for it, and
+// the EUC path escapes its lead byte as it is and reads the bytes behind it
+// afresh, so that it reads back as something else, and may take the next
+// character with it (EncodeLack::kUserDefinedInEuc, its offset, and its code
+// point by the engine's code page 932).
 void ReportBeyondEuc(const char* text, size_t length, EncodeLackReport& report);
 
 // The longest text a run takes: longer ones end the run without a message.
